@@ -1,0 +1,88 @@
+#include "engine/log/log.h"
+
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "engine/log/log_capture.h"
+
+namespace engine::log {
+namespace {
+
+struct LogState {
+  std::shared_ptr<spdlog::logger> logger;
+  std::vector<LogCapture*> captures;
+};
+
+LogState& state() {
+  static LogState s = [] {
+    LogState st;
+    auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+    st.logger = std::make_shared<spdlog::logger>("game", sink);
+    st.logger->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
+    st.logger->set_level(spdlog::level::info);
+    return st;
+  }();
+  return s;
+}
+
+spdlog::level::level_enum to_spdlog(Level level) {
+  switch (level) {
+    case Level::Info:
+      return spdlog::level::info;
+    case Level::Warning:
+      return spdlog::level::warn;
+    case Level::Error:
+      return spdlog::level::err;
+  }
+  return spdlog::level::info;
+}
+
+}  // namespace
+
+void write(Level level, std::string_view message) {
+  auto& s = state();
+  s.logger->log(to_spdlog(level), "{}", message);
+  for (LogCapture* capture : s.captures) capture->append(level, message);
+}
+
+void info(std::string_view message) { write(Level::Info, message); }
+void warning(std::string_view message) { write(Level::Warning, message); }
+void error(std::string_view message) { write(Level::Error, message); }
+
+void set_file(const std::string& path) {
+  try {
+    auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
+    sink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+    state().logger->sinks().push_back(sink);
+    state().logger->flush_on(spdlog::level::info);
+  } catch (const spdlog::spdlog_ex& e) {
+    error(std::string("log: cannot open log file ") + path + ": " + e.what());
+  }
+}
+
+LogCapture::LogCapture() { state().captures.push_back(this); }
+
+LogCapture::~LogCapture() {
+  auto& c = state().captures;
+  c.erase(std::remove(c.begin(), c.end(), this), c.end());
+}
+
+bool LogCapture::contains(std::string_view fragment) const { return count(fragment) > 0; }
+
+int LogCapture::count(std::string_view fragment) const {
+  return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) {
+    return l.text.find(fragment) != std::string::npos;
+  }));
+}
+
+int LogCapture::count(Level level) const {
+  return static_cast<int>(
+      std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.level == level; }));
+}
+
+}  // namespace engine::log
