@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cmath>
+
+namespace engine {
+
+struct Vec3 {
+  float x = 0;
+  float y = 0;
+  float z = 0;
+
+  Vec3 operator+(Vec3 o) const { return {x + o.x, y + o.y, z + o.z}; }
+  Vec3 operator-(Vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
+  Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
+  Vec3 operator*(Vec3 o) const { return {x * o.x, y * o.y, z * o.z}; }
+  bool operator==(const Vec3&) const = default;
+  float length() const { return std::sqrt(x * x + y * y + z * z); }
+  static Vec3 one() { return {1, 1, 1}; }
+};
+
+inline Vec3 lerp(Vec3 a, Vec3 b, float t) {
+  return a + (b - a) * t;
+}
+
+}  // namespace engine
