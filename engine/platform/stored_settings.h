@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The database handle types, declared here so that no caller sees the database's header.
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// The game's persistent key-value store of texts, 32-bit integers and 32-bit floats.
+//
+// A key holds one value of one kind; reading it as another kind gives the fallback. Every set and
+// delete is on disk when it returns, so a crash or a kill loses nothing that was written. When the
+// database cannot be opened the store logs an error and keeps working in memory, so the game runs
+// on (without persistence); a corrupt file is moved aside with a ".corrupt" suffix, never reused or
+// overwritten. Keys and values are outside input: they only ever reach the database as bound
+// parameters. Values are never logged.
+class StoredSettings {
+ public:
+  // An empty path gives a store that lives in memory only (tests, stand-ins).
+  explicit StoredSettings(std::filesystem::path db_file);
+  ~StoredSettings();
+  StoredSettings(const StoredSettings&) = delete;
+  StoredSettings& operator=(const StoredSettings&) = delete;
+
+  bool has_key(std::string_view key) const;
+  std::string get_string(std::string_view key, std::string fallback = "") const;
+  std::int32_t get_int(std::string_view key, std::int32_t fallback = 0) const;
+  float get_float(std::string_view key, float fallback = 0) const;
+
+  void set_string(std::string_view key, std::string_view value);
+  void set_int(std::string_view key, std::int32_t value);
+  void set_float(std::string_view key, float value);
+  void delete_key(std::string_view key);
+  void delete_all();
+
+  // Every write is already durable; this folds the write-ahead log back into the main file so
+  // that it does not grow without bound. Never loses data.
+  void save();
+
+  // False when the store fell back to memory (nothing written survives the run).
+  bool is_persistent() const { return persistent_; }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  enum class Kind : int { Text = 1, Integer = 2, Real = 3 };
+  enum class OpenResult { Ok, Corrupt, Failed };
+
+  OpenResult open_file();
+  void open_memory();
+  bool prepare_all();
+  void close();
+  void move_corrupt_file_aside();
+  bool write(std::string_view key, Kind kind, sqlite3_stmt* bound_insert);
+  // Steps the lookup for `key`; true (with the statement on its row) when the key holds a value,
+  // of `kind` when one is given. The caller resets the statement.
+  bool find(std::string_view key, std::optional<Kind> kind) const;
+  void report(std::string_view what, std::string_view key = {}) const;
+
+  std::filesystem::path path_;
+  bool persistent_ = false;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* select_ = nullptr;
+  sqlite3_stmt* insert_ = nullptr;
+  sqlite3_stmt* delete_ = nullptr;
+  sqlite3_stmt* delete_all_ = nullptr;
+};
+
+}  // namespace engine
