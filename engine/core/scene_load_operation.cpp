@@ -11,8 +11,8 @@ void SceneLoadOperation::on_completed(std::function<void()> callback) {
   }
 }
 
-void SceneLoadOperation::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
-  waiting_.push_back(RoutineResumer{routine_state_of(h), h});
+void SceneLoadOperation::Awaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
+  op->waiting_.push_back(RoutineResumer{routine_state_of(h), h});
 }
 
 void SceneLoadOperation::finish(std::int64_t scene_id) {

@@ -18,6 +18,8 @@ class SceneLoadOperation {
  public:
   SceneLoadOperation(std::string scene_name, LoadMode mode)
       : scene_name_(std::move(scene_name)), mode_(mode) {}
+  SceneLoadOperation(const SceneLoadOperation&) = delete;
+  SceneLoadOperation& operator=(const SceneLoadOperation&) = delete;
 
   const std::string& scene_name() const { return scene_name_; }
   LoadMode mode() const { return mode_; }
@@ -30,9 +32,15 @@ class SceneLoadOperation {
   // Id of the scene this load made, once done (0 before).
   std::int64_t scene_id() const { return scene_id_; }
 
-  bool await_ready() const noexcept { return done_; }
-  void await_suspend(std::coroutine_handle<Routine::promise_type> h);
-  void await_resume() const noexcept {}
+  // `co_await *operation;` resumes when the load is done. The awaiter refers to the operation
+  // rather than copying it, so the wait is registered on the live one.
+  struct Awaiter {
+    SceneLoadOperation* op;
+    bool await_ready() const noexcept { return op->done_; }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h);
+    void await_resume() const noexcept {}
+  };
+  Awaiter operator co_await() { return Awaiter{this}; }
 
   // Scene manager internals.
   void set_progress(float p) { progress_ = p; }

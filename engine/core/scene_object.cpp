@@ -181,6 +181,7 @@ void SceneObject::destroy() {
     SceneObject* o = stack.back();
     stack.pop_back();
     o->destroying_ = true;
+    o->stop_all_routines();
     for (auto& c : o->children_) stack.push_back(c.get());
   }
   if (!ancestor_destroying && Runtime::exists()) Runtime::current().schedule_destroy(this);
