@@ -85,7 +85,8 @@ bool DataDirectory::ensure_exists(const fs::path& dir) {
       return false;
     }
     if (!fs::is_directory(current, ec)) {
-      log::error("DataDirectory: " + current.string() + " exists and is not a directory");
+      log::error("DataDirectory: cannot create " + dir.string() + ": " + current.string() +
+                 " is not a directory");
       return false;
     }
   }

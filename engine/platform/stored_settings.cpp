@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -322,6 +323,18 @@ void StoredSettings::save() {
   const int rc =
       sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) report("cannot fold the write-ahead log");
+}
+
+std::string StoredSettings::journal_mode() const {
+  std::string answer;
+  if (db_ == nullptr || single_text(db_, "PRAGMA journal_mode", &answer) != SQLITE_OK) return {};
+  return answer;
+}
+
+int StoredSettings::synchronous_level() const {
+  std::string answer;
+  if (db_ == nullptr || single_text(db_, "PRAGMA synchronous", &answer) != SQLITE_OK) return -1;
+  return answer.empty() ? -1 : std::atoi(answer.c_str());
 }
 
 void StoredSettings::report(std::string_view what, std::string_view key) const {

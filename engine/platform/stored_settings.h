@@ -45,6 +45,9 @@ class StoredSettings {
 
   // False when the store fell back to memory (nothing written survives the run).
   bool is_persistent() const { return persistent_; }
+  // The connection's journal mode ("wal") and synchronous level (2 is FULL), for diagnostics.
+  std::string journal_mode() const;
+  int synchronous_level() const;
   const std::filesystem::path& path() const { return path_; }
 
  private:
