@@ -1,0 +1,84 @@
+#include "engine/ar/opencv/image_detector.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include <opencv2/calib3d.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "engine/ar/opencv/plane_geometry.h"
+
+namespace engine::cvx {
+namespace {
+
+constexpr double kRansacPixels = 4.0;  // at detection resolution
+
+}  // namespace
+
+ImageDetector::ImageDetector(const std::vector<ReferenceModel>& models,
+                             const FeatureTrackerOptions& options)
+    : models_(models), options_(options) {
+  orb_ = cv::ORB::create(options.frame_features, 1.2f, 8, 19, 0, 2, cv::ORB::HARRIS_SCORE, 19, 12);
+  index_.build(models);
+}
+
+std::vector<Detection> ImageDetector::detect(const FrameView& frame,
+                                             const std::vector<bool>& wanted, const cv::Mat& mask) {
+  std::vector<Detection> found;
+  if (index_.empty() || frame.gray.empty()) return found;
+  const int longest = std::max(frame.gray.cols, frame.gray.rows);
+  const double reduce = std::min(1.0, static_cast<double>(options_.detect_max_side) / longest);
+  cv::Mat image = frame.gray, look = mask;
+  if (reduce < 1.0) {
+    cv::resize(frame.gray, image, cv::Size(), reduce, reduce, cv::INTER_AREA);
+    if (!mask.empty()) cv::resize(mask, look, image.size(), 0, 0, cv::INTER_NEAREST);
+  }
+  std::vector<cv::KeyPoint> keypoints;
+  cv::Mat descriptors;
+  orb_->detectAndCompute(image, look, keypoints, descriptors);
+  if (keypoints.size() < static_cast<std::size_t>(options_.min_matches)) return found;
+
+  const auto matches = index_.match(descriptors, options_.ratio_test);
+  std::vector<int> order;
+  for (int m = 0; m < static_cast<int>(matches.size()); ++m) {
+    if (m < static_cast<int>(wanted.size()) && !wanted[static_cast<std::size_t>(m)]) continue;
+    if (static_cast<int>(matches[static_cast<std::size_t>(m)].size()) >= options_.min_matches) {
+      order.push_back(m);
+    }
+  }
+  std::sort(order.begin(), order.end(), [&](int a, int b) {
+    return matches[static_cast<std::size_t>(a)].size() >
+           matches[static_cast<std::size_t>(b)].size();
+  });
+  if (static_cast<int>(order.size()) > options_.max_candidates_per_pass) {
+    order.resize(static_cast<std::size_t>(options_.max_candidates_per_pass));
+  }
+
+  const double to_working = 1.0 / reduce;
+  for (int m : order) {
+    const ReferenceModel& model = models_[static_cast<std::size_t>(m)];
+    std::vector<cv::Point2f> ref_pts, frame_pts;
+    for (const auto& match : matches[static_cast<std::size_t>(m)]) {
+      ref_pts.push_back(match.ref_pt);
+      frame_pts.push_back(keypoints[static_cast<std::size_t>(match.frame_index)].pt);
+    }
+    std::vector<unsigned char> inliers;
+    cv::Mat h =
+        cv::findHomography(ref_pts, frame_pts, cv::RANSAC, kRansacPixels, inliers, 1000, 0.995);
+    if (h.empty()) continue;
+    const int count = std::accumulate(inliers.begin(), inliers.end(), 0);
+    if (count < options_.min_inliers) continue;
+    const cv::Matx33d guess = scale_matrix(to_working, to_working) * cv::Matx33d(h);
+    if (!plausible(project_corners(guess, model.size), frame.size(), 200.0)) continue;
+    // Two rounds: the first closes most of the gap left by the features' coarse positions.
+    AlignResult fit = align_to_reference(model, guess, frame, options_.min_inliers);
+    if (!fit.ok) continue;
+    AlignResult again = align_to_reference(model, fit.h, frame, options_.min_inliers);
+    if (again.ok) fit = std::move(again);
+    if (fit.correlation < options_.min_correlation) continue;
+    found.push_back({m, std::move(fit)});
+  }
+  return found;
+}
+
+}  // namespace engine::cvx

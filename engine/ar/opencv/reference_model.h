@@ -1,0 +1,37 @@
+#pragma once
+
+// Back-end header of engine_ar (OpenCV types); never included above the engine.
+
+#include <string>
+#include <vector>
+
+#include <opencv2/core.hpp>
+#include <opencv2/features2d.hpp>
+
+#include "engine/ar/feature_tracker_options.h"
+#include "engine/ar/reference_image.h"
+
+namespace engine::cvx {
+
+// Everything the tracker precomputes about one reference picture. Coordinates are in pixels
+// of pyramid level 0 (the picture itself, reduced when very large).
+struct ReferenceModel {
+  std::string name;
+  cv::Size size;
+  std::vector<cv::Mat> pyramid;  // grey; level k is 2^-k of level 0
+  // Well-textured points for fine alignment, chosen on each pyramid level.
+  std::vector<std::vector<cv::Point2f>> refine_points;
+  cv::Mat thumbnail;  // CV_32F, lightly blurred, longest side kThumbnailSide
+  double thumbnail_scale = 1.0;
+  std::vector<cv::Point2f> keypoints;  // one per descriptor row
+  cv::Mat descriptors;
+
+  bool usable() const { return !pyramid.empty() && !descriptors.empty(); }
+  static constexpr int kThumbnailSide = 64;
+};
+
+// Fails (an unusable model, logged) for blank or featureless pictures.
+ReferenceModel build_reference_model(const ReferenceImage& image,
+                                     const FeatureTrackerOptions& options, cv::ORB& orb);
+
+}  // namespace engine::cvx

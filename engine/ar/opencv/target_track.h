@@ -1,0 +1,28 @@
+#pragma once
+
+// Back-end header of engine_ar (OpenCV types); never included above the engine.
+
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+#include "engine/ar/opencv/plane_geometry.h"
+#include "engine/ar/tracked_image.h"
+
+namespace engine::cvx {
+
+// What the tracker remembers about one reference between frames.
+struct TargetTrack {
+  TrackingState state = TrackingState::None;  // None: not reported at present
+  cv::Matx33d h = cv::Matx33d::eye();         // reference level 0 -> working frame
+  double correlation = 0.0;
+  std::vector<cv::Point2f> points;  // where its texture was in the previous frame
+  int lost_frames = 0;
+  bool found_this_frame = false;
+  bool newly_added = false;
+  Quad shown{};  // corners last reported, caller pixels
+  bool has_shown = false;
+  TrackedImage last;
+};
+
+}  // namespace engine::cvx

@@ -1,0 +1,160 @@
+#include "engine/ar/opencv/template_aligner.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <opencv2/calib3d.hpp>
+#include <opencv2/imgproc.hpp>
+#include <opencv2/video/tracking.hpp>
+
+#include "engine/ar/opencv/plane_geometry.h"
+
+namespace engine::cvx {
+namespace {
+
+constexpr int kWindow = 15;
+constexpr int kFlowLevels = 3;
+constexpr int kSearchMargin = 24;
+constexpr float kForwardBackwardPixels = 0.7f;
+constexpr double kFitPixels = 2.0;
+constexpr std::size_t kMaxPoints = 120;
+
+int level_for(double scale, int levels) {
+  if (scale >= 1.0) return 0;
+  const int k = static_cast<int>(std::floor(std::log2(1.0 / scale)));
+  return std::clamp(k, 0, levels - 1);
+}
+
+}  // namespace
+
+AlignResult align_to_reference(const ReferenceModel& model, const cv::Matx33d& guess,
+                               const FrameView& frame, int min_inliers) {
+  AlignResult result;
+  const Quad quad = project_corners(guess, model.size);
+  if (!plausible(quad, frame.size(), 64.0)) return result;
+  std::vector<cv::Point2f> poly(quad.begin(), quad.end());
+  cv::Rect box = cv::boundingRect(poly);
+  box.x -= kSearchMargin, box.y -= kSearchMargin;
+  box.width += 2 * kSearchMargin, box.height += 2 * kSearchMargin;
+  box &= cv::Rect(cv::Point(0, 0), frame.size());
+  if (box.width < 2 * kWindow || box.height < 2 * kWindow) return result;
+
+  const double scale =
+      std::sqrt(std::abs(quad_area(quad)) / (static_cast<double>(model.size.area())));
+  const int level = level_for(scale, static_cast<int>(model.pyramid.size()));
+  const double up = static_cast<double>(1 << level);
+  const cv::Matx33d to_box = translation(-box.x, -box.y) * guess * scale_matrix(up, up);
+
+  cv::Mat templ;
+  cv::warpPerspective(model.pyramid[static_cast<std::size_t>(level)], templ, to_box, box.size(),
+                      cv::INTER_LINEAR, cv::BORDER_CONSTANT, 0);
+  cv::Mat mask(box.size(), CV_8U, cv::Scalar(0));
+  std::vector<cv::Point> local_poly;
+  std::vector<cv::Point2f> local_polyf;
+  for (const auto& p : quad) {
+    local_polyf.push_back(p - cv::Point2f(static_cast<float>(box.x), static_cast<float>(box.y)));
+    local_poly.emplace_back(cvRound(local_polyf.back().x), cvRound(local_polyf.back().y));
+  }
+  cv::fillConvexPoly(mask, local_poly, 255);
+  const cv::Mat roi = frame.gray(box);
+  cv::Scalar tm, ts, fm, fs;
+  cv::meanStdDev(templ, tm, ts, mask);
+  cv::meanStdDev(roi, fm, fs, mask);
+  if (ts[0] < 2.0 || fs[0] < 2.0) return result;
+  // Matching the frame's brightness and contrast inside the picture lets the flow's
+  // constant-brightness assumption hold under lighting changes.
+  const double gain = fs[0] / ts[0];
+  cv::Mat templ_n;
+  templ.convertTo(templ_n, CV_8U, gain, fm[0] - gain * tm[0]);
+  templ_n.setTo(cv::Scalar(fm[0]), ~mask);
+
+  std::vector<cv::Point2f> ref_pts, from;
+  const float margin = 0.5f * kWindow + 1.0f;
+  for (const auto& r : model.refine_points[static_cast<std::size_t>(level)]) {
+    const cv::Point2f p =
+        apply(guess, r) - cv::Point2f(static_cast<float>(box.x), static_cast<float>(box.y));
+    if (p.x < margin || p.y < margin || p.x > box.width - margin || p.y > box.height - margin) {
+      continue;
+    }
+    if (cv::pointPolygonTest(local_polyf, p, true) < margin) continue;
+    ref_pts.push_back(r);
+    from.push_back(p);
+    if (from.size() >= kMaxPoints) break;
+  }
+  if (static_cast<int>(from.size()) < std::max(8, min_inliers)) return result;
+
+  std::vector<cv::Mat> pyr_t, pyr_f;
+  const cv::Size win(kWindow, kWindow);
+  cv::buildOpticalFlowPyramid(templ_n, pyr_t, win, kFlowLevels);
+  cv::buildOpticalFlowPyramid(roi, pyr_f, win, kFlowLevels);
+  const cv::TermCriteria stop(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.01);
+  std::vector<cv::Point2f> to, back;
+  std::vector<unsigned char> st_fwd, st_back;
+  std::vector<float> err;
+  cv::calcOpticalFlowPyrLK(pyr_t, pyr_f, from, to, st_fwd, err, win, kFlowLevels, stop);
+  cv::calcOpticalFlowPyrLK(pyr_f, pyr_t, to, back, st_back, err, win, kFlowLevels, stop);
+
+  std::vector<cv::Point2f> good_ref, good_frame;
+  const cv::Point2f offset(static_cast<float>(box.x), static_cast<float>(box.y));
+  for (std::size_t i = 0; i < from.size(); ++i) {
+    if (!st_fwd[i] || !st_back[i]) continue;
+    const cv::Point2f d = back[i] - from[i];
+    if (d.x * d.x + d.y * d.y > kForwardBackwardPixels * kForwardBackwardPixels) continue;
+    good_ref.push_back(ref_pts[i]);
+    good_frame.push_back(to[i] + offset);
+  }
+  if (static_cast<int>(good_ref.size()) < std::max(8, min_inliers)) return result;
+
+  std::vector<unsigned char> inlier_mask;
+  cv::Mat h =
+      cv::findHomography(good_ref, good_frame, cv::RANSAC, kFitPixels, inlier_mask, 500, 0.995);
+  if (h.empty()) return result;
+  for (std::size_t i = 0; i < inlier_mask.size(); ++i) {
+    if (inlier_mask[i]) result.frame_points.push_back(good_frame[i]);
+  }
+  result.inliers = static_cast<int>(result.frame_points.size());
+  result.h = cv::Matx33d(h);
+  if (result.inliers < min_inliers) return result;
+  if (!plausible(project_corners(result.h, model.size), frame.size(), 64.0)) return result;
+  result.correlation = correlation(model, result.h, frame);
+  result.ok = true;
+  return result;
+}
+
+double correlation(const ReferenceModel& model, const cv::Matx33d& h, const FrameView& frame) {
+  const Quad quad = project_corners(h, model.size);
+  const double scale = std::sqrt(std::abs(quad_area(quad)) / model.size.area());
+  // Frame pixels per thumbnail pixel decide which frame reduction to sample from, so the
+  // rectified copy is not aliased.
+  const double per_thumb = scale / model.thumbnail_scale;
+  int level = per_thumb <= 1.0 ? 0 : static_cast<int>(std::floor(std::log2(per_thumb)));
+  level = std::clamp(level, 0, static_cast<int>(frame.levels.size()) - 1);
+  const double down = 1.0 / static_cast<double>(1 << level);
+  const cv::Matx33d thumb_to_frame =
+      scale_matrix(down, down) * h *
+      scale_matrix(1.0 / model.thumbnail_scale, 1.0 / model.thumbnail_scale);
+  const cv::Mat& src = frame.levels[static_cast<std::size_t>(level)];
+  cv::Mat rect, valid;
+  cv::warpPerspective(src, rect, thumb_to_frame, model.thumbnail.size(),
+                      cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_CONSTANT, 0);
+  cv::warpPerspective(cv::Mat(src.size(), CV_8U, cv::Scalar(255)), valid, thumb_to_frame,
+                      model.thumbnail.size(), cv::INTER_NEAREST | cv::WARP_INVERSE_MAP,
+                      cv::BORDER_CONSTANT, 0);
+  cv::erode(valid, valid, cv::Mat());
+  const int count = cv::countNonZero(valid);
+  if (count < 0.25 * model.thumbnail.total()) return 0.0;
+  cv::Mat rf;
+  rect.convertTo(rf, CV_32F);
+  cv::GaussianBlur(rf, rf, cv::Size(3, 3), 0.8);
+  cv::Scalar am, as, bm, bs;
+  cv::meanStdDev(rf, am, as, valid);
+  cv::meanStdDev(model.thumbnail, bm, bs, valid);
+  if (as[0] < 1e-3 || bs[0] < 1e-3) return 0.0;
+  cv::Mat a = rf - am[0];
+  cv::Mat b = model.thumbnail - bm[0];
+  cv::Mat prod = a.mul(b);
+  const double sum = cv::sum(prod.setTo(0, ~valid))[0];
+  return sum / (count * as[0] * bs[0]);
+}
+
+}  // namespace engine::cvx

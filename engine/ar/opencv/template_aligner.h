@@ -1,0 +1,34 @@
+#pragma once
+
+// Back-end header of engine_ar (OpenCV types); never included above the engine.
+
+#include <vector>
+
+#include <opencv2/core.hpp>
+
+#include "engine/ar/opencv/frame_view.h"
+#include "engine/ar/opencv/reference_model.h"
+
+namespace engine::cvx {
+
+struct AlignResult {
+  bool ok = false;
+  cv::Matx33d h = cv::Matx33d::eye();  // reference level 0 -> working frame
+  int inliers = 0;
+  double correlation = 0.0;
+  std::vector<cv::Point2f> frame_points;  // inlier positions, seeds for next frame's flow
+};
+
+// Refines a rough homography against the reference itself: the reference is drawn where the
+// guess puts it, its textured points are followed into the frame by pyramidal optical flow
+// (kept only when the flow back lands where it started) and the homography is fitted anew.
+// Anchoring on the reference rather than on the previous frame is what keeps the estimate from
+// drifting while an image is followed for a long time.
+AlignResult align_to_reference(const ReferenceModel& model, const cv::Matx33d& guess,
+                               const FrameView& frame, int min_inliers);
+
+// Normalised cross-correlation of the frame, rectified through `h`, with the reference's
+// thumbnail; 0 when too little of the picture lies inside the frame.
+double correlation(const ReferenceModel& model, const cv::Matx33d& h, const FrameView& frame);
+
+}  // namespace engine::cvx
