@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -10,6 +11,7 @@
 #include <utility>
 
 #include "engine/log/log.h"
+#include "engine/platform/data_directory.h"
 #include "engine/platform/log_text.h"
 
 namespace engine {
@@ -57,11 +59,28 @@ fs::path with_suffix(const fs::path& file, std::string_view suffix) {
   return result;
 }
 
+// The path as the file part of an SQLite URI: everything but plain characters percent-encoded.
+std::string uri_path(const fs::path& file) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string result;
+  for (const char c : file.string()) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) != 0 || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      result += c;
+    } else {
+      result += '%';
+      result += kHex[byte >> 4];
+      result += kHex[byte & 15];
+    }
+  }
+  return result;
+}
+
 }  // namespace
 
 StoredSettings::StoredSettings(fs::path db_file) : path_(std::move(db_file)) {
   if (path_.empty()) {
-    open_memory();
+    open_memory(false);
     return;
   }
   OpenResult result = open_file();
@@ -75,7 +94,7 @@ StoredSettings::StoredSettings(fs::path db_file) : path_(std::move(db_file)) {
     close();
     log::error("StoredSettings: cannot use " + path_.string() +
                "; settings are kept in memory for this run and will not be saved");
-    open_memory();
+    open_memory(result == OpenResult::Failed);
     return;
   }
   persistent_ = true;
@@ -86,11 +105,7 @@ StoredSettings::~StoredSettings() {
 }
 
 StoredSettings::OpenResult StoredSettings::open_file() {
-  std::error_code ec;
-  if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);
-  if (ec) {
-    log::error("StoredSettings: cannot create " + path_.parent_path().string() + ": " +
-               ec.message());
+  if (path_.has_parent_path() && !DataDirectory::ensure_exists(path_.parent_path())) {
     return OpenResult::Failed;
   }
   int rc =
@@ -134,7 +149,7 @@ StoredSettings::OpenResult StoredSettings::open_file() {
   return prepare_all() ? OpenResult::Ok : OpenResult::Failed;
 }
 
-void StoredSettings::open_memory() {
+void StoredSettings::open_memory(bool copy_readable_file) {
   persistent_ = false;
   if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
       SQLITE_OK) {
@@ -142,25 +157,38 @@ void StoredSettings::open_memory() {
     close();
     return;
   }
-  // A file that could be opened but not written (read-only disk) still holds the player's
-  // progress: show it for this run rather than pretending it is gone.
   std::error_code ec;
-  if (!path_.empty() && fs::is_regular_file(path_, ec)) {
-    sqlite3* source = nullptr;
-    if (sqlite3_open_v2(path_.c_str(), &source, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-      sqlite3_backup* backup = sqlite3_backup_init(db_, "main", source, "main");
-      if (backup != nullptr) {
-        sqlite3_backup_step(backup, -1);
-        if (sqlite3_backup_finish(backup) == SQLITE_OK) {
-          log::info("StoredSettings: the values of " + path_.string() + " are readable this run");
-        }
-      }
-    }
-    sqlite3_close_v2(source);
-  }
+  if (copy_readable_file && fs::is_regular_file(path_, ec)) copy_from_readonly_file();
   if (single_text(db_, kCreateTable, nullptr) != SQLITE_OK || !prepare_all()) {
     report("cannot set up the in-memory store");
     close();
+  }
+}
+
+void StoredSettings::copy_from_readonly_file() {
+  // A file that cannot be written (read-only disk or directory) still holds the player's
+  // progress: show it for this run rather than pretending it is gone. A plain read-only open
+  // needs the log's index file; where that cannot be made, read the main file as it stands.
+  for (const bool immutable : {false, true}) {
+    const std::string name =
+        immutable ? "file:" + uri_path(path_) + "?immutable=1" : path_.string();
+    sqlite3* source = nullptr;
+    bool copied = false;
+    if (sqlite3_open_v2(name.c_str(), &source,
+                        SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0),
+                        nullptr) == SQLITE_OK) {
+      sqlite3_backup* backup = sqlite3_backup_init(db_, "main", source, "main");
+      if (backup != nullptr) {
+        const int rc = sqlite3_backup_step(backup, -1);
+        copied = sqlite3_backup_finish(backup) == SQLITE_OK && rc == SQLITE_DONE;
+      }
+    }
+    sqlite3_close_v2(source);
+    if (copied) {
+      log::warning("StoredSettings: showing the values of " + path_.string() +
+                   " for this run; changes will not be saved");
+      return;
+    }
   }
 }
 

@@ -55,7 +55,9 @@ class StoredSettings {
   enum class OpenResult { Ok, Corrupt, Failed };
 
   OpenResult open_file();
-  void open_memory();
+  // `copy_readable_file`: also show what a file that cannot be written still holds.
+  void open_memory(bool copy_readable_file);
+  void copy_from_readonly_file();
   bool prepare_all();
   void close();
   void move_corrupt_file_aside();

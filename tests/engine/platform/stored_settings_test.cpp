@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -244,6 +246,28 @@ TEST(StoredSettings, UnusableLocationFallsBackToMemory) {
   settings.set_string("token", "still works this run");
   EXPECT_EQ(settings.get_string("token"), "still works this run");
   EXPECT_FALSE(capture.contains("still works this run"));
+}
+
+// File modes do not stop root, so this runs only for an ordinary user.
+TEST(StoredSettings, ReadOnlyStoreIsShownButNotWritten) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root ignores file modes";
+  TempDir dir;
+  const fs::path data = dir / "data";
+  {
+    StoredSettings settings(data / "settings.db");
+    settings.set_int("CurrentCharacter", 2);
+  }
+  fs::permissions(data / "settings.db", fs::perms::owner_read);
+  fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
+  {
+    StoredSettings settings(data / "settings.db");
+    EXPECT_FALSE(settings.is_persistent());
+    EXPECT_EQ(settings.get_int("CurrentCharacter"), 2);
+    settings.set_int("CurrentCharacter", 3);
+  }
+  fs::permissions(data, fs::perms::owner_all);
+  fs::permissions(data / "settings.db", fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(StoredSettings(data / "settings.db").get_int("CurrentCharacter"), 2);
 }
 
 }  // namespace
