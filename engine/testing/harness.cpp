@@ -59,6 +59,8 @@ void Harness::start() {
   config.development = options_.development;
   platform_ = std::make_unique<Platform>(config);
   runtime_ = std::make_unique<Runtime>();
+  Platform* platform = platform_.get();
+  runtime_->add_frame_hook(FramePhase::BeforeUpdate, [platform] { platform->update(); });
 }
 
 void Harness::stop() {
