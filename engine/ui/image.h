@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/media/texture.h"
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+// A rectangle of flat colour or a texture (tinted by `color`), optionally with rounded,
+// anti-aliased corners and an outline.
+class Image : public Graphic {
+ public:
+  std::shared_ptr<const Texture> texture;  // null: flat colour
+  float corner_radius = 0;
+  // When outline_width > 0, an outline of that width is drawn inside the edge in
+  // outline_color, over the fill (a fill with alpha 0 gives an outline alone).
+  float outline_width = 0;
+  Color outline_color = Color::white();
+  // Keep the texture's aspect inside the rectangle instead of stretching it.
+  bool preserve_aspect = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,144 @@
+#include "engine/ui/input.h"
+
+#include "engine/core/runtime.h"
+#include "engine/log/log.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/pointer_router.h"
+#include "engine/ui/text_field.h"
+
+namespace engine {
+
+namespace {
+Input* g_current = nullptr;
+// Pointer samples older than this do not count towards the flick velocity.
+constexpr double kVelocityWindow = 0.1;
+}  // namespace
+
+Input::Input(Runtime& runtime) : runtime_(&runtime), router_(std::make_unique<PointerRouter>()) {
+  if (g_current) log::error("a second input system was created; the newest one is current");
+  g_current = this;
+  hook_id_ = runtime.add_frame_hook(FramePhase::BeforeUpdate,
+                                    [this] { begin_frame(runtime_->time().unscaled_delta()); });
+}
+
+Input::~Input() {
+  if (Runtime::exists() && &Runtime::current() == runtime_) runtime_->remove_frame_hook(hook_id_);
+  if (g_current == this) g_current = nullptr;
+}
+
+Input& Input::current() {
+  return *g_current;
+}
+
+bool Input::exists() {
+  return g_current != nullptr;
+}
+
+void Input::push_pointer_down(Vec2 p) {
+  queue_.push_back({Event::Kind::Down, p, {}, Key::Enter});
+}
+void Input::push_pointer_move(Vec2 p) {
+  queue_.push_back({Event::Kind::Move, p, {}, Key::Enter});
+}
+void Input::push_pointer_up(Vec2 p) {
+  queue_.push_back({Event::Kind::Up, p, {}, Key::Enter});
+}
+void Input::push_text(std::string utf8) {
+  queue_.push_back({Event::Kind::Text, {}, std::move(utf8), Key::Enter});
+}
+void Input::push_paste(std::string utf8) {
+  queue_.push_back({Event::Kind::Paste, {}, std::move(utf8), Key::Enter});
+}
+void Input::push_key(Key key) {
+  queue_.push_back({Event::Kind::Key, {}, {}, key});
+}
+void Input::push_back() {
+  queue_.push_back({Event::Kind::Back, {}, {}, Key::Escape});
+}
+
+void Input::set_focused_field(TextField* field) {
+  if (focused_ == field) return;
+  TextField* old = focused_;
+  focused_ = field;
+  if (old) old->blur();
+}
+
+void Input::release_focus(const TextField* field) {
+  if (focused_ == field) focused_ = nullptr;
+}
+
+void Input::begin_frame(double unscaled_delta) {
+  clock_ += unscaled_delta;
+  pressed_this_frame_ = false;
+  released_this_frame_ = false;
+  back_this_frame_ = false;
+  auto events = std::move(queue_);
+  queue_.clear();
+  for (const Event& e : events) apply(e);
+  if (!down_) return;
+  // A pointer held still loses its velocity as its samples age out.
+  while (samples_.size() > 1 && clock_ - samples_.front().time > kVelocityWindow)
+    samples_.erase(samples_.begin());
+  if (!samples_.empty() && clock_ - samples_.front().time > kVelocityWindow) velocity_ = {};
+}
+
+void Input::record_sample() {
+  samples_.push_back({clock_, position_});
+  while (samples_.size() > 1 && clock_ - samples_.front().time > kVelocityWindow)
+    samples_.erase(samples_.begin());
+  const Sample& first = samples_.front();
+  const double span = clock_ - first.time;
+  if (span > 1e-9) {
+    const float inv = static_cast<float>(1 / span);
+    velocity_ = (position_ - first.position) * inv;
+  } else if (samples_.size() == 1) {
+    velocity_ = {};
+  }
+}
+
+void Input::apply(const Event& e) {
+  const float scale = Canvas::scale_factor();
+  auto canvas = [scale](Vec2 p) { return p * (1 / scale); };
+  switch (e.kind) {
+    case Event::Kind::Down:
+      down_ = true;
+      pressed_this_frame_ = true;
+      position_ = e.position;
+      samples_.clear();
+      velocity_ = {};
+      record_sample();
+      router_->down(canvas(position_));
+      break;
+    case Event::Kind::Move:
+      position_ = e.position;
+      if (!down_) break;
+      record_sample();
+      router_->move(canvas(position_), canvas(velocity_));
+      break;
+    case Event::Kind::Up:
+      if (!down_) break;
+      position_ = e.position;
+      record_sample();
+      down_ = false;
+      released_this_frame_ = true;
+      router_->up(canvas(position_), canvas(velocity_));
+      break;
+    case Event::Kind::Text:
+      if (focused_) focused_->insert_text(e.text);
+      break;
+    case Event::Kind::Paste:
+      if (focused_) focused_->paste(e.text);
+      break;
+    case Event::Kind::Key:
+      if (e.key == Key::Escape) back_this_frame_ = true;
+      if (!focused_) break;
+      if (e.key == Key::Backspace) focused_->backspace();
+      if (e.key == Key::Enter) focused_->submit();
+      break;
+    case Event::Kind::Back:
+      back_this_frame_ = true;
+      break;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/vec2.h"
+
+namespace engine {
+
+class PointerRouter;
+class Runtime;
+class TextField;
+
+// Keys the user interface reacts to; text itself arrives as UTF-8 through push_text.
+enum class Key { Backspace, Enter, Escape };
+
+// The pointer (the first touch or the left mouse button), the keyboard and the back action
+// for one run. The window or the test harness pushes raw events at any time; they are applied
+// at the start of the next frame, where the frame's flags are set and touches are routed to
+// the user interface. The single instance of the run: reachable as Input::current() while it
+// lives.
+class Input {
+ public:
+  // Hooks itself into the runtime's frame (before update) until destroyed.
+  explicit Input(Runtime& runtime);
+  ~Input();
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
+
+  static Input& current();
+  static bool exists();
+
+  // State of the frame being run.
+  bool pointer_pressed_this_frame() const { return pressed_this_frame_; }
+  bool pointer_released_this_frame() const { return released_this_frame_; }
+  bool pointer_down() const { return down_; }
+  Vec2 pointer_position() const { return position_; }  // screen pixels, origin bottom-left
+  bool back_pressed_this_frame() const { return back_this_frame_; }
+  // Smoothed pointer velocity in screen pixels per second.
+  Vec2 pointer_velocity() const { return velocity_; }
+
+  // Raw events, in screen pixels with the origin at the bottom-left corner.
+  void push_pointer_down(Vec2 position);
+  void push_pointer_move(Vec2 position);
+  void push_pointer_up(Vec2 position);
+  void push_text(std::string utf8);
+  void push_paste(std::string utf8);
+  void push_key(Key key);
+  void push_back();
+
+  // Keyboard focus: the text field that receives typing, or null.
+  TextField* focused_field() const { return focused_; }
+  void set_focused_field(TextField* field);
+  // A field going away gives up the focus.
+  void release_focus(const TextField* field);
+
+  // Applies the queued events (the frame hook calls this; tests without a runtime may too).
+  void begin_frame(double unscaled_delta);
+
+ private:
+  struct Event {
+    enum class Kind { Down, Move, Up, Text, Paste, Key, Back } kind;
+    Vec2 position{};
+    std::string text;
+    Key key = Key::Enter;
+  };
+  struct Sample {
+    double time;
+    Vec2 position;
+  };
+  void apply(const Event& e);
+  void record_sample();
+
+  Runtime* runtime_;
+  int hook_id_ = 0;
+  std::vector<Event> queue_;
+  bool pressed_this_frame_ = false;
+  bool released_this_frame_ = false;
+  bool back_this_frame_ = false;
+  bool down_ = false;
+  Vec2 position_{};
+  Vec2 velocity_{};
+  double clock_ = 0;  // unscaled seconds seen by this input
+  std::vector<Sample> samples_;
+  TextField* focused_ = nullptr;
+  std::unique_ptr<PointerRouter> router_;
+};
+
+}  // namespace engine
