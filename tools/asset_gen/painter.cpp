@@ -25,8 +25,15 @@ void Painter::concat(const Affine& t) {
 }
 
 void Painter::clip(const Path& path) {
+  intersect_clip(rasterize(path, state_.transform, target_.width(), target_.height()));
+}
+
+void Painter::clip_mask(const Mask& mask, const Affine& mask_to_local) {
+  intersect_clip(device_coverage(mask, mask_to_local));
+}
+
+void Painter::intersect_clip(const Mask& shape) {
   const int w = target_.width(), h = target_.height();
-  const Mask shape = rasterize(path, state_.transform, w, h);
   auto next = std::make_shared<Mask>(0, 0, w, h);
   for (int y = 0; y < shape.h; ++y)
     for (int x = 0; x < shape.w; ++x) next->at(x + shape.x, y + shape.y) = shape.at(x, y);
@@ -69,8 +76,8 @@ void Painter::shadow(const Path& path, Rgba color, float blur_radius, Vec2 offse
   paint_mask(m, Paint(color));
 }
 
-void Painter::draw_mask(const Mask& mask, const Affine& mask_to_local, const Paint& paint) {
-  if (mask.empty()) return;
+Mask Painter::device_coverage(const Mask& mask, const Affine& mask_to_local) const {
+  if (mask.empty()) return {};
   const Affine to_device = mask_to_local.then(state_.transform);
   const Affine back = to_device.inverse();
   float minx = 1e30f, miny = 1e30f, maxx = -1e30f, maxy = -1e30f;
@@ -86,14 +93,18 @@ void Painter::draw_mask(const Mask& mask, const Affine& mask_to_local, const Pai
   const int y0 = std::max(0, static_cast<int>(std::floor(miny)) - 1);
   const int x1 = std::min(target_.width(), static_cast<int>(std::ceil(maxx)) + 1);
   const int y1 = std::min(target_.height(), static_cast<int>(std::ceil(maxy)) + 1);
-  if (x1 <= x0 || y1 <= y0) return;
+  if (x1 <= x0 || y1 <= y0) return {};
   Mask cov(x0, y0, x1 - x0, y1 - y0);
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
       const Vec2 src = back.apply({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
       cov.at(x - x0, y - y0) = mask.sample(src.x, src.y);
     }
-  paint_mask(cov, paint.transformed(state_.transform));
+  return cov;
+}
+
+void Painter::draw_mask(const Mask& mask, const Affine& mask_to_local, const Paint& paint) {
+  paint_mask(device_coverage(mask, mask_to_local), paint.transformed(state_.transform));
 }
 
 namespace {
@@ -109,20 +120,37 @@ int quantised_size(float px) {
 
 }  // namespace
 
+Mask Painter::text_mask(std::string_view utf8, float size, bool bold) const {
+  const int px = quantised_size(size * state_.transform.mean_scale());
+  return TextRenderer::instance().render(utf8, static_cast<float>(px), bold);
+}
+
+Affine Painter::text_placement(const Mask& m, Vec2 at, float size, float rotation, Anchor anchor,
+                               float& mask_scale) const {
+  const int px = quantised_size(size * state_.transform.mean_scale());
+  mask_scale = size / static_cast<float>(px);  // mask pixels to local units
+  float ax = static_cast<float>(m.w) * 0.5f;
+  if (anchor == Anchor::Left) ax = 0.0f;
+  if (anchor == Anchor::Right) ax = static_cast<float>(m.w);
+  return Affine::translate(-ax, -static_cast<float>(m.h) * 0.5f)
+      .then(Affine::scale(mask_scale))
+      .then(Affine::rotate(rotation))
+      .then(Affine::translate(at.x, at.y));
+}
+
+void Painter::clip_text(std::string_view utf8, Vec2 at, float size, const TextStyle& style) {
+  const Mask m = text_mask(utf8, size, style.bold);
+  float k = 1.0f;
+  const Affine place = text_placement(m, at, size, style.rotation, style.anchor, k);
+  intersect_clip(device_coverage(m, place));
+}
+
 void Painter::text(std::string_view utf8, Vec2 at, float size, const Paint& paint,
                    const TextStyle& style) {
-  const float device = size * state_.transform.mean_scale();
-  const int px = quantised_size(device);
-  Mask m = TextRenderer::instance().render(utf8, static_cast<float>(px), style.bold);
+  const Mask m = text_mask(utf8, size, style.bold);
   if (m.empty()) return;
-  const float k = size / static_cast<float>(px);  // mask pixels to local units
-  float ax = static_cast<float>(m.w) * 0.5f;
-  if (style.anchor == Anchor::Left) ax = 0.0f;
-  if (style.anchor == Anchor::Right) ax = static_cast<float>(m.w);
-  const Affine place = Affine::translate(-ax, -static_cast<float>(m.h) * 0.5f)
-                           .then(Affine::scale(k))
-                           .then(Affine::rotate(style.rotation))
-                           .then(Affine::translate(at.x, at.y));
+  float k = 1.0f;
+  const Affine place = text_placement(m, at, size, style.rotation, style.anchor, k);
   if (style.outline > 0.0f) {
     const Mask border = dilated(m, style.outline / k);
     const int pad = (border.w - m.w) / 2;

@@ -42,12 +42,19 @@ class Painter {
   void set_blend(Blend blend) { state_.blend = blend; }
   // Intersects the clip with the shape; restore() brings the wider clip back.
   void clip(const Path& path);
+  // The same with a coverage mask placed by `mask_to_local` (text-shaped clips).
+  void clip_mask(const Mask& mask, const Affine& mask_to_local);
 
   void fill(const Path& path, const Paint& paint);
   void stroke(const Path& path, float width, const Paint& paint);
   // A blurred copy of the shape, offset (in local units) under whatever is drawn next.
   void shadow(const Path& path, Rgba color, float blur, Vec2 offset);
   void draw_mask(const Mask& mask, const Affine& mask_to_local, const Paint& paint);
+
+  // The glyph coverage of one line of text, for clip_mask or repeated draws (text(),
+  // clip_text() and text_mask() place it the same way).
+  Mask text_mask(std::string_view utf8, float size, bool bold = true) const;
+  void clip_text(std::string_view utf8, Vec2 at, float size, const TextStyle& style = {});
 
   // One line of text whose ink is centred (or left/right aligned) on `at`, cap-height-ish
   // `size` in local units.
@@ -66,6 +73,10 @@ class Painter {
     std::shared_ptr<const Mask> clip;  // full-surface, shared between saved states
   };
   void paint_mask(const Mask& coverage, const Paint& device_paint);
+  void intersect_clip(const Mask& device_coverage);
+  Mask device_coverage(const Mask& mask, const Affine& mask_to_local) const;
+  Affine text_placement(const Mask& m, Vec2 at, float size, float rotation, Anchor anchor,
+                        float& mask_scale) const;
 
   Image& target_;
   State state_;
