@@ -38,7 +38,8 @@ function(game_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY "${GAME_SOURCE_ROOT}"
     PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "GAME_SOURCE_ROOT=${GAME_SOURCE_ROOT};GAME_BINARY_ROOT=${CMAKE_BINARY_DIR}")
+    ENVIRONMENT "GAME_SOURCE_ROOT=${GAME_SOURCE_ROOT}"
+    ENVIRONMENT_MODIFICATION "GAME_BINARY_ROOT=set:${CMAKE_BINARY_DIR}")
 endfunction()
 
 # game_bench(NAME SOURCES ... DEPS ...): a benchmark executable, built by default, run on demand.
