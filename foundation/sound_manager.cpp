@@ -33,6 +33,11 @@ void store_volume(const char* key, float value) {
 
 SoundManager* SoundManager::_instance = nullptr;
 
+SoundManager::~SoundManager() {
+  DataEvent::Unregister<SoundManagerStruct>(this, &SoundManager::OnSoundRequest);
+  if (_instance == this) _instance = nullptr;
+}
+
 void SoundManager::on_wake() {
   if (_instance != nullptr && _instance != this) {
     object().destroy();

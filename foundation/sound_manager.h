@@ -23,6 +23,11 @@ class SoundManager : public engine::Component {
   static constexpr const char* kMusicVolumeKey = "META_MUSICCONFIG";
   static constexpr const char* kAudioVolumeKey = "META_AUDIOCONFIG";
 
+  SoundManager() = default;
+  // Also covers a run torn down without destroy hooks: the bus and the class-wide instance
+  // must never keep a pointer to a freed manager.
+  ~SoundManager() override;
+
   // Editor-set lists, extended by resource look-ups.
   std::vector<Entry> newMusics;
   std::vector<Entry> newSfxs;
