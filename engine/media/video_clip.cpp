@@ -142,12 +142,19 @@ VideoClip::Frame VideoClip::frame(int index) {
       return hit.pixels;
     }
   }
-  Frame pixels = decode(index);
+  // The oldest cached frame's buffer is reused when nobody else holds it: a fresh 1 MB
+  // allocation per frame costs more than the copy into it.
+  Pixels buffer;
+  if (cache_.size() >= cache_limit_) {
+    if (cache_.front().pixels.use_count() == 1) buffer = std::move(cache_.front().pixels);
+    cache_.erase(cache_.begin());
+  }
+  Pixels pixels = decode(index, std::move(buffer));
   if (pixels) remember(index, pixels);
   return pixels;
 }
 
-VideoClip::Frame VideoClip::decode(int index) {
+VideoClip::Pixels VideoClip::decode(int index, Pixels buffer) {
   // Frames may be drawn over the previous ones, so the decoder only runs forwards: going back
   // means starting again from the first frame.
   if (index < next_decoded_) {
@@ -172,10 +179,12 @@ VideoClip::Frame VideoClip::decode(int index) {
     ++decoded_frames_;
   }
   const std::size_t size = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
-  return std::make_shared<const std::vector<std::uint8_t>>(canvas, canvas + size);
+  if (!buffer) buffer = std::make_shared<std::vector<std::uint8_t>>();
+  buffer->assign(canvas, canvas + size);
+  return buffer;
 }
 
-void VideoClip::remember(int index, Frame pixels) {
+void VideoClip::remember(int index, Pixels pixels) {
   if (cache_.size() >= cache_limit_) cache_.erase(cache_.begin());
   cache_.push_back({index, std::move(pixels)});
 }

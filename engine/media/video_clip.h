@@ -52,15 +52,16 @@ class VideoClip {
 
  private:
   struct Decoder;
+  using Pixels = std::shared_ptr<std::vector<std::uint8_t>>;
   struct CacheEntry {
     int index;
-    Frame pixels;
+    Pixels pixels;  // also handed out, read-only, as a Frame
   };
 
   VideoClip(std::string name, std::size_t cache_frames);
   bool open(std::vector<std::uint8_t> bytes);
-  Frame decode(int index);
-  void remember(int index, Frame pixels);
+  Pixels decode(int index, Pixels buffer);
+  void remember(int index, Pixels pixels);
 
   std::string name_;
   std::size_t cache_limit_;
