@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "backend/account_service.h"
+#include "backend/password_hasher.h"
+#include "backend/server_clock.h"
+
+namespace backend {
+
+// The reference account server: the account endpoints over HTTP on a loopback port, data in
+// one SQLite file, e-mails written into an outbox folder.
+class AccountServer {
+ public:
+  struct Options {
+    std::string host = "127.0.0.1";
+    int port = 0;  // 0 picks a free port
+    std::filesystem::path data_dir;
+    std::optional<std::filesystem::path> outbox_dir;  // default: data_dir/outbox
+    PasswordHasher::Cost cost = PasswordHasher::Interactive();
+    ServerClock clock = SystemClock();
+    std::size_t max_body_bytes = 64 * 1024;
+    bool log_requests = true;
+  };
+
+  // Opens the data and binds the port; nothing is served until `Run` or `Start`.
+  static std::unique_ptr<AccountServer> Create(Options options, std::string* error);
+  ~AccountServer();  // stops and joins
+  AccountServer(const AccountServer&) = delete;
+  AccountServer& operator=(const AccountServer&) = delete;
+
+  // Serves on the calling thread until `Stop`.
+  void Run();
+  // Serves on a thread of its own (tests, benchmarks).
+  void Start();
+  // Safe from any thread; in-flight requests finish first.
+  void Stop();
+
+  int port() const;
+  std::string url() const;
+  const std::filesystem::path& outbox() const;
+  AccountService& service();
+
+ private:
+  struct Impl;
+  explicit AccountServer(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace backend

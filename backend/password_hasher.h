@@ -1,0 +1,45 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <semaphore>
+#include <string>
+#include <string_view>
+
+namespace backend {
+
+// Argon2id password hashes (libsodium's self-describing string form, salt included).
+//
+// Each hash takes tens of megabytes, so at most a few run at once: a burst of sign-ins waits
+// instead of exhausting memory.
+class PasswordHasher {
+ public:
+  struct Cost {
+    unsigned long long opslimit;
+    std::size_t memlimit;
+  };
+  // The production cost: libsodium's "interactive" limits (2 passes, 64 MiB).
+  static Cost Interactive();
+  static Cost Moderate();
+  // The smallest cost libsodium accepts; for tests only, where hashing time is not the point.
+  static Cost Minimal();
+
+  explicit PasswordHasher(Cost cost, int max_concurrent = 4);
+
+  std::optional<std::string> Hash(std::string_view password);
+  // False for a wrong password and for a hash that cannot be read.
+  bool Verify(const std::string& hash, std::string_view password);
+
+  // Time spent inside the hash function, summed over every call: the bench's hashing share.
+  std::chrono::nanoseconds TimeSpent() const { return std::chrono::nanoseconds(spent_ns_.load()); }
+  const Cost& cost() const { return cost_; }
+
+ private:
+  Cost cost_;
+  std::counting_semaphore<64> slots_;
+  std::atomic<long long> spent_ns_{0};
+};
+
+}  // namespace backend

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "engine/json/json.h"
+
+namespace backend {
+
+// What one endpoint answers: a status and either the success body or the error's message
+// (the server wraps the message into the error body with the request's path and the time).
+struct ServiceResult {
+  int status = 200;
+  engine::Json body;
+  std::string message;
+
+  static ServiceResult Ok(int status, engine::Json body) { return {status, std::move(body), {}}; }
+  static ServiceResult Error(int status, std::string message) {
+    return {status, engine::Json(), std::move(message)};
+  }
+};
+
+}  // namespace backend
