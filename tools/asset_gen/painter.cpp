@@ -53,6 +53,17 @@ void Painter::fill(const Path& path, const Paint& paint) {
              paint.transformed(state_.transform));
 }
 
+void Painter::fill_cutout(const Path& shape, const Path& hole, const Paint& paint) {
+  Mask m = rasterize(shape, state_.transform, target_.width(), target_.height());
+  const Mask h = rasterize(hole, state_.transform, target_.width(), target_.height());
+  for (int y = 0; y < h.h; ++y)
+    for (int x = 0; x < h.w; ++x) {
+      const int mx = x + h.x - m.x, my = y + h.y - m.y;
+      if (mx >= 0 && my >= 0 && mx < m.w && my < m.h) m.at(mx, my) *= 1.0f - h.at(x, y);
+    }
+  paint_mask(m, paint.transformed(state_.transform));
+}
+
 void Painter::stroke(const Path& path, float width, const Paint& paint) {
   fill(path.stroked(width), paint);
 }

@@ -47,6 +47,8 @@ class Painter {
 
   void fill(const Path& path, const Paint& paint);
   void stroke(const Path& path, float width, const Paint& paint);
+  // `shape` with `hole` taken away, for holes that are not wholly inside the shape (a crescent).
+  void fill_cutout(const Path& shape, const Path& hole, const Paint& paint);
   // A blurred copy of the shape, offset (in local units) under whatever is drawn next.
   void shadow(const Path& path, Rgba color, float blur, Vec2 offset);
   void draw_mask(const Mask& mask, const Affine& mask_to_local, const Paint& paint);

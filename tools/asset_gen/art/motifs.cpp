@@ -69,6 +69,19 @@ void stars(Painter& p, float w, float h, int count, unsigned seed) {
   }
 }
 
+void moon(Painter& p, Vec2 c, float r) {
+  Path halo;
+  halo.add_circle(c, r * 2.2f);
+  p.fill(halo, Paint::radial(c, r * 2.2f,
+                             {{0, palette::kSurface.with_alpha(0.25f)},
+                              {1, palette::kSurface.with_alpha(0)}}));
+  Path disc;
+  disc.add_circle(c, r);
+  Path bite;
+  bite.add_circle({c.x + r * 0.45f, c.y - r * 0.2f}, r * 0.85f);
+  p.fill_cutout(disc, bite, palette::kSurface);
+}
+
 void cup(Painter& p, Vec2 c, float s, const CupStyle& st) {
   const float top = c.y, bottom = c.y + s * 0.78f;
   const float half_top = s * 0.5f, half_bottom = s * 0.36f;

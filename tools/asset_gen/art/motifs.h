@@ -14,6 +14,7 @@ Path flame_path(Vec2 base, float width, float height, float lean);
 
 void night_sky(Painter& p, float w, float h);
 void stars(Painter& p, float w, float h, int count, unsigned seed);
+void moon(Painter& p, Vec2 centre, float radius);
 
 struct CupStyle {
   Rgba body = Rgba::hex(0xFFF8EE);
