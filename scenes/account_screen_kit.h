@@ -1,0 +1,67 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/color.h"
+#include "engine/core/vec2.h"
+
+namespace engine {
+class Button;
+class Label;
+class RectTransform;
+class Scene;
+class SceneObject;
+class TextField;
+class Toggle;
+}  // namespace engine
+
+// Parts the account screens share, on top of the common kit: a form column of captioned
+// fields, a title bar with a back icon, secondary buttons and links. Positions are measured
+// from the top of the parent (y down is negative), which is how the forms are read.
+namespace scenes::account_kit {
+
+inline constexpr float kFormWidth = 920;
+inline constexpr float kTitleBarHeight = 128;
+// Height a captioned field takes in a column: caption, gap, field.
+inline constexpr float kCaptionHeight = 48;
+inline constexpr float kCaptionGap = 8;
+inline constexpr float kFieldBlock = kCaptionHeight + kCaptionGap + 132;
+
+// A screen canvas with the night background; returns the content area inside the safe area.
+engine::SceneObject& make_screen(engine::Scene& scene, std::string canvasName);
+
+// A rectangle of `size` whose top edge sits `top` below the parent's top, centred across.
+engine::RectTransform& make_row(engine::SceneObject& parent, std::string name, float top,
+                                engine::Vec2 size);
+
+// A caption above a text field; the field is returned. `onSurface` picks the ink for a card.
+engine::TextField& make_field(engine::SceneObject& parent, std::string name, std::string caption,
+                              std::string placeholder, float top, bool password,
+                              bool onSurface = false, float width = kFormWidth);
+
+// The top bar: a round back button at the left and the title centred. Returns the button.
+engine::Button& make_title_bar(engine::SceneObject& content, std::string title);
+
+// A round icon button; the icon is a generated picture, or `symbol` when it is missing.
+engine::Button& make_icon_button(engine::SceneObject& parent, std::string name,
+                                 const char* iconPath, std::string symbol, engine::Vec2 anchor,
+                                 engine::Vec2 position, engine::Color fill, float diameter);
+
+// An outlined button (white outline on the background, ink outline on a card).
+engine::Button& make_secondary_button(engine::SceneObject& parent, std::string name,
+                                      std::string text, float top, float width,
+                                      bool onSurface = false);
+
+// A text-only button, bold, in the given ink.
+engine::Button& make_link(engine::SceneObject& parent, std::string name, std::string text,
+                          float top, engine::Vec2 size, engine::Color ink);
+
+// A wrapped text block.
+engine::Label& make_text(engine::SceneObject& parent, std::string name, std::string text, float top,
+                         engine::Vec2 size, float fontSize, bool bold, engine::Color ink);
+
+// A check box with its box and check mark; `top` and `left` place it in the parent.
+engine::Toggle& make_check_box(engine::SceneObject& parent, std::string name, float top,
+                               float left);
+
+}  // namespace scenes::account_kit

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace engine {
+class Scene;
+}
+
+// One builder per authored scene: each lays out the scene's objects and wires its components.
+namespace scenes {
+
+void build_splash_scene(engine::Scene& scene);
+void build_raycast_canvas_foreground_scene(engine::Scene& scene);
+void build_modal_background_scene(engine::Scene& scene);
+void build_modal_notification_scene(engine::Scene& scene);
+void build_modal_loading_scene(engine::Scene& scene);
+void build_modal_wrong_answer_scene(engine::Scene& scene);
+// Stand-ins until the real sign-in and menu screens exist.
+void build_login_scene(engine::Scene& scene);
+void build_main_menu_scene(engine::Scene& scene);
+
+}  // namespace scenes

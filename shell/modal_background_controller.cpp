@@ -1,0 +1,42 @@
+#include "shell/modal_background_controller.h"
+
+#include "foundation/data_event.h"
+#include "shell/modal_background_ui.h"
+
+namespace shell {
+
+using Tavrix::DataEvent;
+
+void ModalBackgroundController::on_enable() {
+  DataEvent::Register<shell::OpenModalBackgroundStruct>(
+      this, &ModalBackgroundController::OpenModalBackgroundStruct);
+  DataEvent::Register<shell::CloseModalBackgroundStruct>(
+      this, &ModalBackgroundController::CloseModalBackgroundStruct);
+}
+
+void ModalBackgroundController::on_disable() {
+  DataEvent::Unregister<shell::OpenModalBackgroundStruct>(
+      this, &ModalBackgroundController::OpenModalBackgroundStruct);
+  DataEvent::Unregister<shell::CloseModalBackgroundStruct>(
+      this, &ModalBackgroundController::CloseModalBackgroundStruct);
+}
+
+void ModalBackgroundController::OpenModalBackgroundStruct(
+    const shell::OpenModalBackgroundStruct& event) {
+  if (modalBackgroundUI) {
+    modalBackgroundUI->OpenModal({event.OnComplete});
+  } else if (event.OnComplete) {
+    event.OnComplete();
+  }
+}
+
+void ModalBackgroundController::CloseModalBackgroundStruct(
+    const shell::CloseModalBackgroundStruct& event) {
+  if (modalBackgroundUI) {
+    modalBackgroundUI->CloseModal({event.OnComplete});
+  } else if (event.OnComplete) {
+    event.OnComplete();
+  }
+}
+
+}  // namespace shell

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/component.h"
+#include "shell/close_modal_struct.h"
+#include "shell/open_modal_struct.h"
+
+namespace shell {
+
+class ModalUI;
+
+// The controller in every modal scene. It answers the modal manager's open and close events
+// through the bus; the name it holds decides which events are its own: a free controller
+// ("None") takes the next open event of any name, a holding one only events of its name.
+class ModalController : public engine::Component {
+ public:
+  explicit ModalController(ModalUI* modalUI = nullptr) : modalUI(modalUI) {}
+
+  ModalUI* modalUI = nullptr;
+  std::string thisModalName = "None";
+
+  // The bus handlers. Overrides receive the events; after the base open handling,
+  // thisModalName equals the event's name exactly when this controller took it.
+  virtual void OpenModalStruct(const shell::OpenModalStruct& event);
+  virtual void CloseModalStruct(const shell::CloseModalStruct& event);
+
+  // Closes this modal, animated and with its backdrop.
+  void CloseThisModal(std::function<void()> OnComplete);
+
+ protected:
+  void on_wake() override;
+  void on_enable() override;
+  void on_disable() override;
+  // Whether the base handling will take this open event.
+  bool Takes(const shell::OpenModalStruct& event) const;
+};
+
+}  // namespace shell

@@ -1,0 +1,25 @@
+#include "shell/modal_controller_notification.h"
+
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "foundation/data_controller.h"
+#include "shell/modal_manager.h"
+#include "shell/notification.h"
+
+namespace shell {
+
+void ModalController_Notification::Initialize(const Notification& notification) {
+  if (message) message->set_text(notification.message);
+}
+
+void ModalController_Notification::OpenModalStruct(const shell::OpenModalStruct& event) {
+  // The text goes in before the panel starts to grow, so it never appears empty first.
+  if (Takes(event)) Initialize(Tavrix::DataController::Get<Notification>());
+  ModalController::OpenModalStruct(event);
+  if (thisModalName != event.modalName || !closeButton) return;
+  auto onClose = event.OnCloseModal;
+  closeButton->add_listener(
+      [this, onClose] { ModalManager::CloseModal(thisModalName, false, true, onClose); });
+}
+
+}  // namespace shell

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "shell/modal_controller.h"
+
+namespace engine {
+class Button;
+class Label;
+}  // namespace engine
+
+namespace shell {
+
+struct Notification;
+
+// The notification modal: shows the message last stored as a Notification in the data store.
+class ModalController_Notification : public ModalController {
+ public:
+  ModalController_Notification(ModalUI* modalUI = nullptr, engine::Label* message = nullptr,
+                               engine::Button* closeButton = nullptr)
+      : ModalController(modalUI), message(message), closeButton(closeButton) {}
+
+  engine::Label* message = nullptr;
+  engine::Button* closeButton = nullptr;
+
+  void OpenModalStruct(const shell::OpenModalStruct& event) override;
+  void Initialize(const Notification& notification);
+};
+
+}  // namespace shell
