@@ -15,7 +15,8 @@ namespace Tavrix {
 // The single player of music and sound effects, driven by `SoundManagerStruct` requests on the
 // bus. Names resolve to entries of its lists, or to the data assets "Audio/Music/<name>" and
 // "Audio/Sfx/<name>" (then remembered). Needs a live `engine::AudioSystem` to make sources;
-// without one, requests are logged once and ignored.
+// without one, requests are logged once and ignored. The audio system must outlive the
+// manager (the app and the test harness make it first and drop it last).
 class SoundManager : public engine::Component {
  public:
   using Entry = std::shared_ptr<SoundPropertyScriptable>;

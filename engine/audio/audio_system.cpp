@@ -51,6 +51,7 @@ AudioSystem::~AudioSystem() {
   for (AudioSource* s : sources_) {
     backend_->destroy_voice(s->voice_);
     s->system_ = nullptr;
+    s->output_ = nullptr;  // the groups go with the mixer
   }
   sources_.clear();
   if (g_current == this) g_current = nullptr;

@@ -115,10 +115,12 @@ TEST(AudioSourceLifetimeTest, SourcesOutlivingTheSystemTurnInert) {
     EXPECT_TRUE(system.is_silent());
     source = system.create_source();
     source->set_clip(one_second_clip());
+    source->set_output(system.mixer().add_group("Music"));
     source->play();
     EXPECT_EQ(system.live_sources(), 1u);
   }
   EXPECT_FALSE(engine::AudioSystem::exists());
+  EXPECT_EQ(source->output(), nullptr);  // its group went with the system's mixer
   source->set_volume(0.5f);
   source->stop();
   source->play();
