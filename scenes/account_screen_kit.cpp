@@ -36,17 +36,17 @@ engine::RectTransform& make_row(engine::SceneObject& parent, std::string name, f
 }
 
 engine::TextField& make_field(engine::SceneObject& parent, std::string name, std::string caption,
-                              std::string placeholder, float top, bool password, bool onSurface) {
+                              std::string placeholder, float top, bool password, bool onSurface,
+                              float width) {
   engine::RectTransform& captionRect =
-      make_row(parent, name + "Caption", top, {kFormWidth - 16, kCaptionHeight});
+      make_row(parent, name + "Caption", top, {width - 16, kCaptionHeight});
   engine::Label& captionLabel =
       add_label(captionRect.object(), std::move(caption), style::kCaptionSize, true,
                 onSurface ? style::kInkOnSurface : style::kInkSecondary);
   captionLabel.h_align = engine::HorizontalAlign::Left;
 
-  engine::RectTransform& rect =
-      make_row(parent, std::move(name), top + kCaptionHeight + kCaptionGap,
-               {kFormWidth, style::kFieldHeight});
+  engine::RectTransform& rect = make_row(
+      parent, std::move(name), top + kCaptionHeight + kCaptionGap, {width, style::kFieldHeight});
   add_image(rect.object(), style::kSurface, style::kFieldRadius).outline_width =
       style::kOutlineWidth;
   engine::TextField& field = rect.object().add_component<engine::TextField>();

@@ -41,19 +41,19 @@ engine::SceneObject& make_step_card(engine::SceneObject& area, std::string name,
   group.set_interactable(visible);
   group.set_blocks_touches(visible);
 
-  make_badge(card.object(), "Step", std::to_string(step), style::kPrimary, {0.5f, 1.0f},
-             {0, -48}, 96);
+  make_badge(card.object(), "Step", std::to_string(step), style::kPrimary, {0.5f, 1.0f}, {0, -48},
+             96);
   make_text(card.object(), "Heading", std::move(heading), 168, {kInner, 72}, style::kHeadingSize,
             true, style::kInkOnSurface);
-  make_text(card.object(), "Help", std::move(help), 248, {kInner, 112}, style::kCaptionSize,
-            false, style::kInkOnSurface);
+  make_text(card.object(), "Help", std::move(help), 248, {kInner, 112}, style::kCaptionSize, false,
+            style::kInkOnSurface);
   return card.object();
 }
 
 engine::TextField& card_field(engine::SceneObject& card, std::string name, std::string caption,
                               std::string placeholder, float top, bool password) {
-  return account_kit::make_field(card, std::move(name), std::move(caption),
-                                 std::move(placeholder), top, password, true, kInner);
+  return account_kit::make_field(card, std::move(name), std::move(caption), std::move(placeholder),
+                                 top, password, true, kInner);
 }
 
 engine::Button& card_primary(engine::SceneObject& card, std::string name, std::string text,
@@ -70,8 +70,8 @@ void build_recover_password_screen(engine::Scene& scene) {
   auto& ui = content.add_component<screens::RecoverPasswordUI>();
   ui.exitButton = &make_title_bar(content, "RECUPERAR SENHA");
 
-  engine::RectTransform& area = make_rect(content, "Panels", {0.5f, 1.0f},
-                                          {0, -(kTitleBarHeight + 72)}, {kCardWidth, 1200});
+  engine::RectTransform& area =
+      make_rect(content, "Panels", {0.5f, 1.0f}, {0, -(kTitleBarHeight + 72)}, {kCardWidth, 1200});
 
   engine::SceneObject& send = make_step_card(
       area.object(), "SendCode", 1, "ESQUECEU A SENHA?",
@@ -85,8 +85,7 @@ void build_recover_password_screen(engine::Scene& scene) {
 
   engine::SceneObject& write = make_step_card(
       area.object(), "WriteCode", 2, "DIGITE O CÓDIGO",
-      "Confira sua caixa de entrada e digite o código que enviamos para o seu e-mail.", 960,
-      false);
+      "Confira sua caixa de entrada e digite o código que enviamos para o seu e-mail.", 960, false);
   ui.writeCodeCanvasGroup = write.get_component<engine::CanvasGroup>();
   ui.codeInputField = &card_field(write, "CodeField", "CÓDIGO", "000000", 392, false);
   ui.checkCodeButton = &card_primary(write, "CheckCodeButton", "CONTINUAR", 616);
