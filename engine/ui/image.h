@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "engine/media/texture.h"
 #include "engine/ui/graphic.h"
@@ -19,6 +20,14 @@ class Image : public Graphic {
   Color outline_color = Color::white();
   // Keep the texture's aspect inside the rectangle instead of stretching it.
   bool preserve_aspect = false;
+  // A vertical gradient: `color` at the top edge, this at the bottom (flat fills only).
+  std::optional<Color> gradient_bottom;
+  // A ring instead of a rectangle when arc_thickness > 0: the circle inscribed in the
+  // rectangle, from arc_start_degrees (0 = right, counter-clockwise) over arc_sweep_degrees.
+  // A spinner turns by moving arc_start_degrees.
+  float arc_thickness = 0;
+  float arc_start_degrees = 0;
+  float arc_sweep_degrees = 360;
 };
 
 }  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/media/texture.h"
+#include "engine/render/coverage_mask.h"
+
+namespace engine {
+
+class FontCache;
+
+// What the renderer keeps between frames: rendered lines of text and textures resampled to
+// their drawn size. Entries not used for a while are dropped, so memory follows the screens
+// actually shown.
+class RenderCaches {
+ public:
+  static constexpr std::uint64_t kKeepFrames = 120;
+
+  // A line of text at a pixel size; null when it cannot be rendered.
+  const CoverageMask* text(FontCache& fonts, std::string_view line, int pixel_size, bool bold);
+  // A texture at a drawn size; null for an empty texture.
+  const RgbaImage* texture(const std::shared_ptr<const Texture>& texture, int width, int height);
+
+  // Called once per frame drawn.
+  void end_frame();
+  std::size_t text_entries() const { return text_.size(); }
+
+ private:
+  struct TextEntry {
+    CoverageMask mask;
+    bool ok = false;
+    std::uint64_t used = 0;
+  };
+  struct TextureEntry {
+    std::weak_ptr<const Texture> source;
+    RgbaImage image;
+    std::uint64_t used = 0;
+  };
+  std::unordered_map<std::string, TextEntry> text_;
+  std::unordered_map<std::string, TextureEntry> textures_;
+  std::uint64_t frame_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/pixel_view.h"
+
+namespace engine {
+
+// Coverage of a rounded rectangle with a soft edge, one row at a time. Coordinates are pixels
+// with rows from the top; `feather` is the width of the edge ramp (1 gives plain
+// anti-aliasing, more gives a blurred shadow). Each row is handed to the span callback as
+// runs: full coverage (null coverage pointer) or per-pixel coverage (0..255). Only the pixels
+// near the edge get a distance computed; the interior goes out as solid runs.
+class RoundRectRaster {
+ public:
+  RoundRectRaster(float x0, float y0, float x1, float y1, float radius, float feather)
+      : x0_(x0), y0_(y0), x1_(x1), y1_(y1), feather_(std::max(feather, 0.01f)) {
+    const float half = std::min(x1 - x0, y1 - y0) * 0.5f;
+    radius_ = std::clamp(radius, 0.0f, std::max(half, 0.0f));
+    cx_ = (x0 + x1) * 0.5f;
+    cy_ = (y0 + y1) * 0.5f;
+    hx_ = (x1 - x0) * 0.5f - radius_;
+    hy_ = (y1 - y0) * 0.5f - radius_;
+    margin_ = feather_ * 0.5f + 0.5f;
+  }
+
+  // Signed distance from a point to the shape's edge (negative inside).
+  float distance(float px, float py) const {
+    const float qx = std::fabs(px - cx_) - hx_;
+    const float qy = std::fabs(py - cy_) - hy_;
+    const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius_;
+  }
+
+  std::uint8_t coverage(float px, float py) const {
+    const float c = 0.5f - distance(px, py) / feather_;
+    if (c <= 0) return 0;
+    if (c >= 1) return 255;
+    // A smooth ramp reads as a blur for wide feathers and stays a box filter for narrow ones.
+    const float s = feather_ > 1.5f ? c * c * (3 - 2 * c) : c;
+    return static_cast<std::uint8_t>(s * 255.0f + 0.5f);
+  }
+
+  // Calls span(y, x, count, coverage_or_null) for every covered run inside `clip`.
+  template <class Span>
+  void rasterize(const PixelRect& clip, Span&& span) const {
+    const float m = margin_;
+    PixelRect box{static_cast<int>(std::floor(x0_ - m)), static_cast<int>(std::floor(y0_ - m)),
+                  static_cast<int>(std::ceil(x1_ + m)), static_cast<int>(std::ceil(y1_ + m))};
+    box = box.intersect(clip);
+    if (box.empty()) return;
+    buffer_.resize(static_cast<std::size_t>(box.x1 - box.x0));
+    for (int y = box.y0; y < box.y1; ++y) {
+      const float yc = static_cast<float>(y) + 0.5f;
+      int ta, tb, sa, sb;  // touched [ta, tb), solid [sa, sb)
+      row_extent(yc, margin_, radius_ + margin_, ta, tb);
+      row_extent(yc, -margin_, radius_ - margin_, sa, sb);
+      ta = std::max(ta, box.x0);
+      tb = std::min(tb, box.x1);
+      if (ta >= tb) continue;
+      sa = std::max(sa, ta);
+      sb = std::min(sb, tb);
+      if (sa >= sb) sa = sb = tb;
+      if (sa > ta) per_pixel(y, yc, ta, sa, span);
+      if (sb > sa) span(y, sa, sb - sa, static_cast<const std::uint8_t*>(nullptr));
+      if (tb > sb) per_pixel(y, yc, sb, tb, span);
+    }
+  }
+
+ private:
+  // Pixel columns whose centres lie inside the shape grown by `grow` (shrunk when negative),
+  // whose corner radius is then `r`.
+  void row_extent(float yc, float grow, float r, int& a, int& b) const {
+    const float gx0 = x0_ - grow, gx1 = x1_ + grow, gy0 = y0_ - grow, gy1 = y1_ + grow;
+    a = b = 0;
+    if (yc <= gy0 || yc >= gy1 || gx1 <= gx0) return;
+    r = std::clamp(r, 0.0f, std::min(gx1 - gx0, gy1 - gy0) * 0.5f);
+    const float dy = std::max(0.0f, std::max(gy0 + r - yc, yc - (gy1 - r)));
+    const float inset = dy > 0 ? r - std::sqrt(std::max(0.0f, r * r - dy * dy)) : 0;
+    a = static_cast<int>(std::ceil(gx0 + inset - 0.5f));
+    b = static_cast<int>(std::floor(gx1 - inset - 0.5f)) + 1;
+  }
+
+  template <class Span>
+  void per_pixel(int y, float yc, int a, int b, Span& span) const {
+    std::uint8_t* cov = buffer_.data();
+    for (int x = a; x < b; ++x) cov[x - a] = coverage(static_cast<float>(x) + 0.5f, yc);
+    span(y, a, b - a, static_cast<const std::uint8_t*>(cov));
+  }
+
+  float x0_, y0_, x1_, y1_, radius_, feather_;
+  float cx_, cy_, hx_, hy_, margin_;
+  mutable std::vector<std::uint8_t> buffer_;
+};
+
+}  // namespace engine

@@ -1,0 +1,344 @@
+#include "engine/render/ui_renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/scene_object.h"
+#include "engine/log/log.h"
+#include "engine/render/painter.h"
+#include "engine/render/png_writer.h"
+#include "engine/render/render_caches.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/raw_image.h"
+#include "engine/ui/shadow.h"
+#include "engine/ui/ui_tree.h"
+
+namespace engine {
+
+namespace {
+
+std::uint8_t channel(float v) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+Rgba8 to_rgba8(const Color& c) {
+  return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+struct PixelBox {
+  float x0, y0, x1, y1;
+};
+
+}  // namespace
+
+struct UiRenderer::Impl {
+  RendererOptions options;
+  SDL_Surface* surface = nullptr;
+  FontCache fonts;
+  RenderCaches caches;
+  std::uint64_t frames = 0;
+  std::vector<UiDrawItem> items;
+  std::vector<Rgba8> rows;  // the background while it is still one colour per row
+  bool rows_pending = false;
+
+  explicit Impl(RendererOptions o)
+      : options(std::move(o)), fonts(options.regular_font, options.bold_font) {}
+
+  float scale() const {
+    return Canvas::scale_factor_for_screen(surface ? surface->w : 0, surface ? surface->h : 0);
+  }
+  Vec2 offset() const {
+    // The canvas is centred when the surface and the screen disagree on shape.
+    const Vec2 canvas = Canvas::size();
+    const float s = scale();
+    return {(static_cast<float>(surface->w) - canvas.x * s) * 0.5f,
+            (static_cast<float>(surface->h) - canvas.y * s) * 0.5f};
+  }
+  PixelBox box(const Rect& r) const {
+    const float s = scale();
+    const Vec2 off = offset();
+    const float x0 = off.x + r.x * s;
+    const float y0 = static_cast<float>(surface->h) - (off.y + (r.y + r.height) * s);
+    return {x0, y0, x0 + r.width * s, y0 + r.height * s};
+  }
+  PixelView view() const {
+    if (!surface) return {};
+    return {static_cast<std::uint8_t*>(surface->pixels), surface->w, surface->h, surface->pitch};
+  }
+
+  // A flat fill over the whole surface is folded into per-row colours instead of being blended
+  // pixel by pixel: a gradient background under a dimming backdrop then costs one write.
+  bool fold_into_rows(const UiDrawItem& item) {
+    auto* image = dynamic_cast<const Image*>(item.graphic);
+    if (!image || image->texture || image->arc_thickness > 0 || image->outline_width > 0)
+      return false;
+    const PixelBox b = box(item.rect);
+    const float r = image->corner_radius * std::min(item.scale.x, item.scale.y) * scale();
+    const float w = static_cast<float>(surface->w), h = static_cast<float>(surface->h);
+    if (b.x0 > -r || b.y0 > -r || b.x1 < w + r || b.y1 < h + r) return false;
+    if (item.clipped) {
+      const PixelBox c = box(item.clip);
+      if (c.x0 > 0 || c.y0 > 0 || c.x1 < w || c.y1 < h) return false;
+    }
+    const Color col = image->drawn_color();
+    const Rgba8 top = to_rgba8(col);
+    const Rgba8 bottom =
+        image->gradient_bottom
+            ? to_rgba8(image->gradient_bottom->with_alpha(image->gradient_bottom->a * col.a))
+            : top;
+    const float span = b.y1 - b.y0;
+    for (int y = 0; y < surface->h; ++y) {
+      Rgba8 c = top;
+      if (image->gradient_bottom) {
+        const float t = std::clamp((static_cast<float>(y) + 0.5f - b.y0) / span, 0.0f, 1.0f);
+        auto l = [t](std::uint8_t x, std::uint8_t z) {
+          return static_cast<std::uint8_t>(std::lround(x + (static_cast<float>(z) - x) * t));
+        };
+        c = {l(top.r, bottom.r), l(top.g, bottom.g), l(top.b, bottom.b), l(top.a, bottom.a)};
+      }
+      const unsigned a = static_cast<unsigned>(
+          std::lround(std::clamp(item.alpha, 0.0f, 1.0f) * static_cast<float>(c.a)));
+      Painter::blend_span(reinterpret_cast<std::uint8_t*>(&rows[static_cast<std::size_t>(y)]), 1, c,
+                          a);
+    }
+    return true;
+  }
+
+  void materialize_rows() {
+    if (!rows_pending) return;
+    rows_pending = false;
+    PixelView v = view();
+    for (int y = 0; y < v.height; ++y) {
+      Rgba8 c = rows[static_cast<std::size_t>(y)];
+      c.a = 255;
+      Painter::blend_span(v.row(y), v.width, c, 255);
+    }
+  }
+
+  void draw_image(Painter& p, const UiDrawItem& item, const Image& image) {
+    const PixelBox b = box(item.rect);
+    const float unit = scale() * std::min(std::fabs(item.scale.x), std::fabs(item.scale.y));
+    const float radius = image.corner_radius * unit;
+    const Color col = image.drawn_color();
+    if (image.arc_thickness > 0) {
+      const float rad = std::min(b.x1 - b.x0, b.y1 - b.y0) * 0.5f;
+      p.fill_arc((b.x0 + b.x1) * 0.5f, (b.y0 + b.y1) * 0.5f, rad, image.arc_thickness * unit,
+                 image.arc_start_degrees, image.arc_sweep_degrees, to_rgba8(col), item.alpha);
+      return;
+    }
+    if (image.texture && !image.texture->empty()) {
+      PixelBox t = b;
+      if (image.preserve_aspect) {
+        const float ta = static_cast<float>(image.texture->width) / image.texture->height;
+        const float w = b.x1 - b.x0, h = b.y1 - b.y0;
+        if (w / std::max(h, 1.0f) > ta) {
+          const float nw = h * ta;
+          t.x0 += (w - nw) * 0.5f;
+          t.x1 = t.x0 + nw;
+        } else {
+          const float nh = w / ta;
+          t.y0 += (h - nh) * 0.5f;
+          t.y1 = t.y0 + nh;
+        }
+      }
+      draw_texture(p, t, image.texture, col, item.alpha, radius);
+    } else if (image.gradient_bottom) {
+      p.fill_gradient(b.x0, b.y0, b.x1, b.y1, radius, to_rgba8(col),
+                      to_rgba8(image.gradient_bottom->with_alpha(image.gradient_bottom->a * col.a)),
+                      item.alpha);
+    } else {
+      p.fill_round_rect(b.x0, b.y0, b.x1, b.y1, radius, 1, to_rgba8(col), item.alpha);
+    }
+    if (image.outline_width > 0)
+      p.outline_round_rect(b.x0, b.y0, b.x1, b.y1, radius, image.outline_width * unit,
+                           to_rgba8(image.outline_color), item.alpha);
+  }
+
+  void draw_texture(Painter& p, const PixelBox& b, const std::shared_ptr<const Texture>& tex,
+                    const Color& tint, float alpha, float radius) {
+    const int x0 = static_cast<int>(std::lround(b.x0)), y0 = static_cast<int>(std::lround(b.y0));
+    const int w = static_cast<int>(std::lround(b.x1)) - x0;
+    const int h = static_cast<int>(std::lround(b.y1)) - y0;
+    // Keep resampling bounded: a texture blown far beyond the surface is drawn clipped anyway,
+    // but its resampled copy would not be.
+    if (w <= 0 || h <= 0 || w > 4 * surface->w || h > 4 * surface->h) return;
+    if (const RgbaImage* img = caches.texture(tex, w, h))
+      p.blit_image(x0, y0, *img, to_rgba8(tint), alpha, radius);
+  }
+
+  void draw_shadow(Painter& p, const UiDrawItem& item, const Shadow& shadow) {
+    const Image* image = shadow.object().get_component<Image>();
+    const float unit = scale() * std::min(std::fabs(item.scale.x), std::fabs(item.scale.y));
+    const float radius = (image ? image->corner_radius : 0) * unit;
+    const PixelBox b = box(item.rect);
+    const float dx = shadow.offset.x * item.scale.x * scale();
+    const float dy = -shadow.offset.y * item.scale.y * scale();
+    const float g = shadow.spread * unit;
+    // The panel itself covers the middle of its shadow; skip blending what it hides.
+    PixelRect hole{};
+    const PixelRect* hole_ptr = nullptr;
+    if (image && image->enabled() && !image->texture && image->arc_thickness <= 0 &&
+        image->drawn_color().a >= 1 && item.alpha >= 1) {
+      const float k = radius * 0.3f + 1;
+      hole = {static_cast<int>(std::ceil(b.x0 + k)), static_cast<int>(std::ceil(b.y0 + k)),
+              static_cast<int>(std::floor(b.x1 - k)), static_cast<int>(std::floor(b.y1 - k))};
+      if (!hole.empty()) hole_ptr = &hole;
+    }
+    p.fill_round_rect(b.x0 + dx - g, b.y0 + dy - g, b.x1 + dx + g, b.y1 + dy + g, radius + g,
+                      std::max(1.0f, shadow.blur * unit), to_rgba8(shadow.color), item.alpha,
+                      hole_ptr);
+  }
+
+  void draw_label(Painter& p, const UiDrawItem& item, const Label& label) {
+    if (label.text().empty()) return;
+    const TextLayout& layout = label.layout();
+    const bool exact = std::fabs(item.scale.x - 1) < 0.01f && std::fabs(item.scale.y - 1) < 0.01f;
+    const int px = fonts.pixel_size(layout.font_size);
+    const Rgba8 col = to_rgba8(label.drawn_color());
+    for (const TextLine& line : layout.lines) {
+      if (line.text.empty()) continue;
+      const CoverageMask* mask = caches.text(fonts, line.text, px, label.bold);
+      if (!mask) continue;
+      // The line's box in canvas units, then on the surface; the glyphs sit centred in it.
+      const Rect lr{item.rect.x + line.position.x * item.scale.x,
+                    item.rect.y + line.position.y * item.scale.y, 0,
+                    layout.line_height * item.scale.y};
+      const PixelBox lb = box(lr);
+      const float sy = exact ? 1.0f : item.scale.y;
+      const float top = lb.y0 + ((lb.y1 - lb.y0) - static_cast<float>(mask->height) * sy) * 0.5f;
+      if (exact) {
+        p.blit_mask(static_cast<int>(std::lround(lb.x0)), static_cast<int>(std::lround(top)), *mask,
+                    col, item.alpha);
+      } else {
+        const float sx = item.scale.x;
+        p.blit_mask_scaled(lb.x0, top, lb.x0 + static_cast<float>(mask->width) * sx,
+                           top + static_cast<float>(mask->height) * sy, *mask, col, item.alpha);
+      }
+    }
+  }
+
+  void draw_item(Painter& p, const UiDrawItem& item) {
+    if (item.alpha <= 0) return;
+    if (item.clipped) {
+      const PixelBox c = box(item.clip);
+      p.set_clip({static_cast<int>(std::lround(c.x0)), static_cast<int>(std::lround(c.y0)),
+                  static_cast<int>(std::lround(c.x1)), static_cast<int>(std::lround(c.y1))});
+    } else {
+      p.reset_clip();
+    }
+    if (item.shadow) {
+      draw_shadow(p, item, *item.shadow);
+    } else if (auto* image = dynamic_cast<const Image*>(item.graphic)) {
+      draw_image(p, item, *image);
+    } else if (auto* raw = dynamic_cast<const RawImage*>(item.graphic)) {
+      if (raw->texture)
+        draw_texture(p, box(item.rect), raw->texture, raw->drawn_color(), item.alpha, 0);
+    } else if (auto* label = dynamic_cast<const Label*>(item.graphic)) {
+      draw_label(p, item, *label);
+    }
+  }
+};
+
+UiRenderer::UiRenderer(RendererOptions options)
+    : impl_(std::make_unique<Impl>(std::move(options))) {
+  resize(impl_->options.width, impl_->options.height);
+  TextMetrics::install(&impl_->fonts);
+}
+
+UiRenderer::~UiRenderer() {
+  if (&TextMetrics::current() == &impl_->fonts) TextMetrics::install(nullptr);
+  if (impl_->surface) SDL_FreeSurface(impl_->surface);
+}
+
+bool UiRenderer::ok() const {
+  return impl_->surface != nullptr;
+}
+bool UiRenderer::fonts_ok() const {
+  return impl_->fonts.ok();
+}
+int UiRenderer::width() const {
+  return impl_->surface ? impl_->surface->w : 0;
+}
+int UiRenderer::height() const {
+  return impl_->surface ? impl_->surface->h : 0;
+}
+std::uint64_t UiRenderer::frames_drawn() const {
+  return impl_->frames;
+}
+float UiRenderer::scale() const {
+  return impl_->scale();
+}
+FontCache& UiRenderer::fonts() {
+  return impl_->fonts;
+}
+PixelView UiRenderer::pixels() const {
+  return impl_->view();
+}
+
+void UiRenderer::resize(int width, int height) {
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+    log::warning("render surface size " + std::to_string(width) + "x" + std::to_string(height) +
+                 " refused; the old size is kept");
+    return;
+  }
+  if (impl_->surface && impl_->surface->w == width && impl_->surface->h == height) return;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) {
+    log::error(std::string("render surface could not be made: ") + SDL_GetError());
+    return;
+  }
+  if (impl_->surface) SDL_FreeSurface(impl_->surface);
+  impl_->surface = s;
+  Painter(impl_->view()).clear(to_rgba8(impl_->options.clear_color));
+}
+
+Rgba8 UiRenderer::pixel(int x, int y) const {
+  const PixelView v = impl_->view();
+  if (!v.data || x < 0 || y < 0 || x >= v.width || y >= v.height) return {0, 0, 0, 0};
+  const std::uint8_t* p = v.row(y) + x * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+PixelRect UiRenderer::to_pixels(const Rect& r) const {
+  if (!impl_->surface) return {};
+  const PixelBox b = impl_->box(r);
+  return {static_cast<int>(std::floor(b.x0)), static_cast<int>(std::floor(b.y0)),
+          static_cast<int>(std::ceil(b.x1)), static_cast<int>(std::ceil(b.y1))};
+}
+
+void UiRenderer::draw_frame() {
+  if (!impl_->surface) return;
+  Impl& m = *impl_;
+  m.fonts.set_scale(m.scale());
+  UiTree::rebuild_all_layouts();
+  Painter painter(m.view());
+  Rgba8 clear = to_rgba8(m.options.clear_color);
+  clear.a = 255;
+  m.rows.assign(static_cast<std::size_t>(m.surface->h), clear);
+  m.rows_pending = true;
+  for (const Canvas* canvas : UiTree::canvases_in_draw_order()) {
+    m.items.clear();
+    UiTree::collect(*canvas, m.items);
+    for (const UiDrawItem& item : m.items) {
+      if (item.alpha <= 0) continue;
+      if (m.rows_pending && m.fold_into_rows(item)) continue;
+      m.materialize_rows();
+      m.draw_item(painter, item);
+    }
+  }
+  m.materialize_rows();
+  m.caches.end_frame();
+  ++m.frames;
+}
+
+bool UiRenderer::save_png(const std::filesystem::path& path) const {
+  const PixelView v = impl_->view();
+  return write_png(path, v.data, v.width, v.height, v.pitch);
+}
+
+}  // namespace engine
