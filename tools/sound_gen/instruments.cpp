@@ -1,5 +1,6 @@
 #include "tools/sound_gen/instruments.h"
 
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -61,15 +62,19 @@ std::function<float(double)> soft_kick(double length) {
   };
 }
 
-std::function<float(double)> brush(unsigned seed, double decay_rate, double length) {
+std::function<float(double)> brush(unsigned seed, double decay_rate, double length, float tone) {
   auto noise = std::make_shared<Noise>(seed);
-  auto previous = std::make_shared<float>(0.0f);
-  return [noise, previous, decay_rate, length](double t) {
-    // The difference of successive samples tilts the noise towards the highs.
+  auto state = std::make_shared<std::array<float, 3>>();  // previous sample, two filter stages
+  return [noise, state, decay_rate, length, tone](double t) {
+    // The difference of successive samples tilts the noise towards the highs; the two one-pole
+    // stages after it take the hiss off a sweep.
+    auto& s = *state;
     const float n = noise->next();
-    const float high = n - *previous;
-    *previous = n;
-    return 0.5f * high * envelope(t, 0.003, decay_rate, length);
+    const float high = n - s[0];
+    s[0] = n;
+    s[1] += tone * (high - s[1]);
+    s[2] += tone * (s[1] - s[2]);
+    return 0.5f * s[2] * envelope(t, 0.003, decay_rate, length);
   };
 }
 

@@ -10,7 +10,9 @@ std::function<float(double)> upright_bass(double hz, double length);
 std::function<float(double)> vibraphone(double hz, double length);
 std::function<float(double)> brass(double hz, double length);
 std::function<float(double)> soft_kick(double length);
-// Filtered noise: short and bright for a hat, long and soft for a brush sweep.
-std::function<float(double)> brush(unsigned seed, double decay_rate, double length);
+// Filtered noise: short and bright for a hat, long and soft for a brush sweep. `tone` 1 keeps
+// every high; lower values roll them off (0.35 is about 3 kHz).
+std::function<float(double)> brush(unsigned seed, double decay_rate, double length,
+                                   float tone = 1.0f);
 
 }  // namespace sound_gen

@@ -85,7 +85,7 @@ void drums(StereoBuffer& out) {
   for (int beat = 0; beat < kBars * 4; ++beat) {
     const double start = beat * kBeat;
     if (beat % 2 == 0) out.add_voice(start, 0.35, 0.28f, 0.0f, soft_kick(0.35));
-    if (beat % 2 == 1) out.add_voice(start, 0.45, 0.11f, -0.2f, brush(seed++, 7.0, 0.45));
+    if (beat % 2 == 1) out.add_voice(start, 0.45, 0.3f, -0.2f, brush(seed++, 7.0, 0.45, 0.35f));
     out.add_voice(start, 0.12, 0.05f, 0.35f, brush(seed++, 45.0, 0.12));
     out.add_voice(start + kSwing * kBeat, 0.08, 0.035f, 0.35f, brush(seed++, 60.0, 0.08));
   }
