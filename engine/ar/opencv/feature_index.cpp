@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/ar/opencv/hamming_matcher.h"
+
 namespace engine::cvx {
 namespace {
 
@@ -20,7 +22,6 @@ void FeatureIndex::build(const std::vector<ReferenceModel>& models) {
     for (const auto& p : models[m].keypoints) owners_.push_back({static_cast<int>(m), p});
   }
   models_ = static_cast<int>(models.size());
-  exhaustive_.reset();
   lsh_.reset();
   rows_ = static_cast<int>(owners_.size());
   if (rows_ == 0) return;
@@ -29,7 +30,6 @@ void FeatureIndex::build(const std::vector<ReferenceModel>& models) {
     lsh_ = std::make_unique<cv::flann::Index>(all_, cv::flann::LshIndexParams(10, 20, 2),
                                               cvflann::FLANN_DIST_HAMMING);
   } else {
-    exhaustive_ = std::make_unique<cv::BFMatcher>(cv::NORM_HAMMING);
   }
 }
 
@@ -42,14 +42,14 @@ std::vector<std::vector<ModelMatch>> FeatureIndex::match(const cv::Mat& frame_de
   if (lsh_) {
     lsh_->knnSearch(frame_descriptors, indices, dists, k, cv::flann::SearchParams(32));
   } else {
-    std::vector<std::vector<cv::DMatch>> knn;
-    exhaustive_->knnMatch(frame_descriptors, all_, knn, k);
+    const auto knn = nearest_neighbours(frame_descriptors, all_, k);
     indices = cv::Mat(frame_descriptors.rows, k, CV_32S, cv::Scalar(-1));
     dists = cv::Mat(frame_descriptors.rows, k, CV_32S, cv::Scalar(0));
     for (int q = 0; q < static_cast<int>(knn.size()); ++q) {
-      for (int j = 0; j < static_cast<int>(knn[q].size()); ++j) {
-        indices.at<int>(q, j) = knn[q][j].trainIdx;
-        dists.at<int>(q, j) = static_cast<int>(knn[q][j].distance);
+      for (int j = 0; j < k; ++j) {
+        indices.at<int>(q, j) = knn[static_cast<std::size_t>(q)][static_cast<std::size_t>(j)].index;
+        dists.at<int>(q, j) =
+            knn[static_cast<std::size_t>(q)][static_cast<std::size_t>(j)].distance;
       }
     }
   }

@@ -40,7 +40,6 @@ class FeatureIndex {
   cv::Mat all_;
   int rows_ = 0;
   int models_ = 0;
-  std::unique_ptr<cv::BFMatcher> exhaustive_;
   std::unique_ptr<cv::flann::Index> lsh_;
 };
 

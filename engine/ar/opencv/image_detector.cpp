@@ -33,6 +33,11 @@ std::vector<Detection> ImageDetector::detect(const FrameView& frame,
     cv::resize(frame.gray, image, cv::Size(), reduce, reduce, cv::INTER_AREA);
     if (!mask.empty()) cv::resize(mask, look, image.size(), 0, 0, cv::INTER_NEAREST);
   }
+  // Feature count follows the frame's area, so small frames are searched as densely as large
+  // ones but no more.
+  const double area_share = static_cast<double>(image.total()) / (640.0 * 480.0);
+  orb_->setMaxFeatures(std::clamp(static_cast<int>(options_.frame_features * area_share), 300,
+                                  options_.frame_features));
   std::vector<cv::KeyPoint> keypoints;
   cv::Mat descriptors;
   orb_->detectAndCompute(image, look, keypoints, descriptors);

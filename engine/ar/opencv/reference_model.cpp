@@ -42,10 +42,11 @@ void learn_view(const cv::Mat& image, const cv::Matx23d& a, cv::ORB& orb,
     shifted(1, 2) -= miny;
     const cv::Size size(static_cast<int>(std::ceil(maxx - minx)),
                         static_cast<int>(std::ceil(maxy - miny)));
-    cv::warpAffine(image, view, shifted, size, cv::INTER_AREA, cv::BORDER_CONSTANT, 0);
+    // Replicated edges instead of black ones, so the outline makes no corners of its own.
+    cv::warpAffine(image, view, shifted, size, cv::INTER_AREA, cv::BORDER_REPLICATE);
     cv::warpAffine(cv::Mat(image.size(), CV_8U, 255), mask, shifted, size, cv::INTER_NEAREST,
                    cv::BORDER_CONSTANT, 0);
-    cv::erode(mask, mask, cv::Mat(), cv::Point(-1, -1), 2);
+    cv::erode(mask, mask, cv::Mat(), cv::Point(-1, -1), 6);
     cv::invertAffineTransform(shifted, inverse);
   }
   std::vector<cv::KeyPoint> kps;

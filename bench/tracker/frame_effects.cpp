@@ -1,0 +1,66 @@
+#include "frame_effects.h"
+
+#include <cmath>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+namespace bench {
+
+void apply_effects(engine::CameraFrame& frame, const FrameEffects& e, unsigned seed) {
+  cv::Mat img(frame.height, frame.width, CV_8UC3, frame.pixels.data());
+  if (e.occluder.size() >= 3) {
+    std::vector<cv::Point> poly;
+    for (const auto& p : e.occluder) poly.emplace_back(cvRound(p.x), cvRound(p.y));
+    cv::fillPoly(img, std::vector<std::vector<cv::Point>>{poly}, cv::Scalar(90, 120, 170),
+                 cv::LINE_AA);
+  }
+  if (std::abs(e.gain - 1.0f) > 1e-3f) img.convertTo(img, CV_8UC3, e.gain);
+  if (e.blur_sigma > 0.05f) cv::GaussianBlur(img, img, cv::Size(0, 0), e.blur_sigma);
+  const float streak = e.motion.length();
+  if (streak >= 1.5f) {
+    const int size = static_cast<int>(std::ceil(streak)) | 1;
+    cv::Mat kernel(size, size, CV_32F, cv::Scalar(0));
+    const cv::Point2f c(0.5f * (size - 1), 0.5f * (size - 1));
+    const cv::Point2f d(e.motion.x / streak, e.motion.y / streak);
+    cv::line(kernel, c - d * (0.5f * streak), c + d * (0.5f * streak), cv::Scalar(1.0), 1,
+             cv::LINE_AA);
+    kernel /= cv::sum(kernel)[0];
+    cv::filter2D(img, img, -1, kernel);
+  }
+  if (e.noise_sigma > 0) {
+    cv::RNG rng(seed * 7919u + 13u);
+    cv::Mat noise(img.size(), CV_16SC3), wide;
+    rng.fill(noise, cv::RNG::NORMAL, 0, e.noise_sigma);
+    img.convertTo(wide, CV_16SC3);
+    wide += noise;
+    wide.convertTo(img, CV_8UC3);
+  }
+  if (e.jpeg_quality > 0) {
+    std::vector<unsigned char> bytes;
+    cv::imencode(".jpg", img, bytes, {cv::IMWRITE_JPEG_QUALITY, e.jpeg_quality});
+    cv::Mat decoded = cv::imdecode(bytes, cv::IMREAD_COLOR);
+    decoded.copyTo(img);
+  }
+}
+
+float occluded_share(const std::array<engine::Vec2, 4>& q,
+                     const std::vector<engine::Vec2>& occluder) {
+  if (occluder.size() < 3) return 0.0f;
+  std::vector<cv::Point2f> poly;
+  for (const auto& p : occluder) poly.emplace_back(p.x, p.y);
+  constexpr int kSteps = 16;
+  int hidden = 0;
+  for (int i = 0; i < kSteps; ++i) {
+    for (int j = 0; j < kSteps; ++j) {
+      const float u = (i + 0.5f) / kSteps, v = (j + 0.5f) / kSteps;
+      const engine::Vec2 top = q[0] + (q[1] - q[0]) * u;
+      const engine::Vec2 bottom = q[3] + (q[2] - q[3]) * u;
+      const engine::Vec2 p = top + (bottom - top) * v;
+      if (cv::pointPolygonTest(poly, cv::Point2f(p.x, p.y), false) >= 0) ++hidden;
+    }
+  }
+  return static_cast<float>(hidden) / (kSteps * kSteps);
+}
+
+}  // namespace bench

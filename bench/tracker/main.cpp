@@ -1,0 +1,297 @@
+// Tracker benchmark: the natural-feature tracker against a plain per-frame ORB + homography
+// detector on a synthetic suite of the game's pictures, one core, 640x480.
+//   bench_tracker [--quick] [--assets DIR]
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <string>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "bench_images.h"
+#include "engine/ar/feature_image_tracker.h"
+#include "engine/ar/synthetic_pictures.h"
+#include "engine/ar/virtual_camera.h"
+#include "frame_effects.h"
+#include "orb_reference_detector.h"
+#include "sequence.h"
+#include "tracker_metrics.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void line(const char* name, double value, double reference, const char* unit, const char* op,
+          double target) {
+  const double ratio = reference != 0 ? value / reference : std::numeric_limits<double>::infinity();
+  std::printf("bench %s: %.3f %s; reference %.3f %s; ratio %.3f; target %s %g\n", name, value, unit,
+              reference, unit, ratio, op, target);
+  std::fflush(stdout);
+}
+
+cv::Mat mat_of(engine::CameraFrame& f) {
+  return cv::Mat(f.height, f.width, CV_8UC3, f.pixels.data());
+}
+
+// A cluttered backdrop with a few pictures that are in no library, so the detectors meet
+// texture that looks like a print but is not one of theirs.
+engine::CameraFrame scene_backdrop(unsigned seed, int width, int height, int distractors) {
+  engine::CameraFrame frame = engine::make_backdrop(seed, width, height);
+  cv::Mat img = mat_of(frame);
+  cv::RNG rng(seed);
+  for (int d = 0; d < distractors; ++d) {
+    engine::CameraFrame pic = engine::make_textured_picture(90000 + seed * 7 + d, 300, 400);
+    cv::Mat p = mat_of(pic);
+    const float w = static_cast<float>(rng.uniform(0.15, 0.35) * width);
+    const float h = w * 4.0f / 3.0f;
+    const cv::Point2f c(static_cast<float>(rng.uniform(0.0, 1.0) * width),
+                        static_cast<float>(rng.uniform(0.0, 1.0) * height));
+    const float a = static_cast<float>(rng.uniform(0.0, CV_2PI));
+    const cv::Point2f u(std::cos(a) * w / 2, std::sin(a) * w / 2);
+    const cv::Point2f v(-std::sin(a) * h / 2, std::cos(a) * h / 2);
+    const cv::Point2f src[4] = {{0, 0}, {300, 0}, {300, 400}, {0, 400}};
+    const cv::Point2f dst[4] = {c - u - v, c + u - v, c + u + v, c - u + v};
+    cv::Mat warped, mask;
+    const cv::Mat h_m = cv::getPerspectiveTransform(src, dst);
+    cv::warpPerspective(p, warped, h_m, img.size());
+    cv::warpPerspective(cv::Mat(p.size(), CV_8U, cv::Scalar(255)), mask, h_m, img.size());
+    warped.copyTo(img, mask);
+  }
+  return frame;
+}
+
+struct Run {
+  bool verbose = false;
+  std::map<int, std::pair<bench::TrackerMetrics, bench::TrackerMetrics>> by_kind;
+  bench::TrackerMetrics ours;
+  bench::TrackerMetrics reference;
+  std::vector<double> ours_detect_ms;
+};
+
+void run_suite(const engine::ReferenceImageLibrary& lib, bool quick, Run& run) {
+  engine::FeatureImageTracker tracker(lib);
+  bench::OrbReferenceDetector reference(lib);
+  engine::VirtualCamera camera(lib);
+  const auto suite = bench::make_suite(lib, quick);
+  const std::size_t n = lib.count();
+  for (const auto& seq : suite) {
+    camera.set_background(scene_backdrop(seq.seed, 640, 480, 2));
+    tracker.reset();
+    run.ours.begin_sequence(seq.kind, n);
+    run.reference.begin_sequence(seq.kind, n);
+    auto& kind = run.by_kind[static_cast<int>(seq.kind)];
+    kind.first.begin_sequence(seq.kind, n);
+    kind.second.begin_sequence(seq.kind, n);
+    for (std::size_t f = 0; f < seq.frames.size(); ++f) {
+      const bench::FramePlan& plan = seq.frames[f];
+      for (std::size_t i = 0; i < n; ++i) camera.hide(lib.name(i));
+      for (const auto& p : plan.shown) {
+        const std::string& name = lib.name(static_cast<std::size_t>(p.image));
+        camera.place_facing(name, {p.cx, p.cy}, p.width);
+        camera.spin(name, p.spin);
+        camera.tilt(name, p.tilt_x, p.tilt_y);
+      }
+      std::vector<bench::Truth> truth(n);
+      for (std::size_t i = 0; i < n; ++i) {
+        if (const auto c = camera.corners(lib.name(i))) {
+          truth[i].corners = *c;
+          truth[i].visible = camera.visible_share(lib.name(i)) *
+                             (1.0f - bench::occluded_share(*c, plan.effects.occluder));
+        }
+      }
+      engine::CameraFrame frame = camera.render(static_cast<double>(f) / 30.0);
+      bench::apply_effects(frame, plan.effects, seq.seed * 1000u + static_cast<unsigned>(f));
+
+      std::vector<bench::Observation> ours(n), theirs(n);
+      auto start = Clock::now();
+      const auto report = tracker.process(frame, camera.intrinsics());
+      const double ms = ms_since(start);
+      if (f == 0) run.ours_detect_ms.push_back(ms);
+      for (const auto* list : {&report.added, &report.updated}) {
+        for (const auto& t : *list) {
+          const auto index = lib.index_of(t.reference_name);
+          if (!index) continue;
+          ours[*index] = {true, t.state == engine::TrackingState::Tracking, t.corners};
+        }
+      }
+      start = Clock::now();
+      const auto found = reference.detect(frame);
+      const double ref_ms = ms_since(start);
+      for (const auto& d : found) {
+        theirs[static_cast<std::size_t>(d.index)] = {true, true, d.corners};
+      }
+      run.ours.add_frame(truth, ours, ms);
+      run.reference.add_frame(truth, theirs, ref_ms);
+      kind.first.add_frame(truth, ours, ms);
+      kind.second.add_frame(truth, theirs, ref_ms);
+    }
+    run.ours.end_sequence();
+    run.reference.end_sequence();
+    kind.first.end_sequence();
+    kind.second.end_sequence();
+  }
+}
+
+// Frames of cluttered scenes with none of the library's pictures, filmed by a moving camera.
+void run_negatives(const engine::ReferenceImageLibrary& lib, int frames, Run& run) {
+  constexpr int kWidth = 320, kHeight = 240, kPerShot = 50;
+  engine::FeatureImageTracker tracker(lib);
+  bench::OrbReferenceDetector reference(lib);
+  const engine::CameraIntrinsics k = engine::CameraIntrinsics::for_frame(kWidth, kHeight);
+  std::vector<engine::CameraFrame> scenes;
+  for (unsigned s = 0; s < 40; ++s) scenes.push_back(scene_backdrop(7000 + s, 960, 720, 4));
+  cv::RNG rng(4242);
+  for (int f = 0; f < frames; ++f) {
+    const int shot = f / kPerShot, step = f % kPerShot;
+    if (step == 0) tracker.reset();
+    engine::CameraFrame& scene = scenes[static_cast<std::size_t>(shot) % scenes.size()];
+    const double t = static_cast<double>(step) / kPerShot;
+    const double angle = 20.0 * std::sin(CV_2PI * t + shot);
+    const double zoom = 0.5 + 0.25 * std::sin(CV_PI * t + 0.3 * shot);
+    const cv::Point2f centre(static_cast<float>(480 + 200 * std::sin(0.7 * shot + t * 2)),
+                             static_cast<float>(360 + 150 * std::cos(1.3 * shot + t * 2)));
+    cv::Mat m = cv::getRotationMatrix2D(centre, angle, zoom);
+    m.at<double>(0, 2) += kWidth / 2.0 - centre.x;
+    m.at<double>(1, 2) += kHeight / 2.0 - centre.y;
+    engine::CameraFrame frame;
+    frame.width = kWidth, frame.height = kHeight;
+    frame.pixels.resize(kWidth * kHeight * 3);
+    cv::Mat out = mat_of(frame);
+    cv::warpAffine(mat_of(scene), out, m, out.size(), cv::INTER_AREA, cv::BORDER_REFLECT);
+    bench::FrameEffects fx;
+    fx.jpeg_quality = f % 3 == 0 ? 60 : 0;
+    bench::apply_effects(frame, fx, static_cast<unsigned>(f));
+
+    auto start = Clock::now();
+    const auto report = tracker.process(frame, k);
+    run.ours.add_negative_frame(!report.added.empty() || !report.updated.empty(), ms_since(start));
+    start = Clock::now();
+    const auto found = reference.detect(frame);
+    run.reference.add_negative_frame(!found.empty(), ms_since(start));
+    (void)rng;
+  }
+}
+
+// One detection pass over a library of a thousand pictures, on frames showing one of the game's.
+void run_large_library(const engine::ReferenceImageLibrary& game, int frames, double& ours_ms,
+                       double& ref_ms, double& ours_found, double& ref_found) {
+  engine::ReferenceImageLibrary big;
+  for (std::size_t i = 0; i < game.count(); ++i) big.add(game.image(i));
+  engine::ReferenceImageLibrary extra =
+      bench::make_synthetic_library(1000 - static_cast<int>(game.count()), 20000, 300, 400, 0.3f);
+  for (std::size_t i = 0; i < extra.count(); ++i) big.add(extra.image(i));
+  engine::FeatureImageTracker tracker(big);
+  bench::OrbReferenceDetector reference(big);
+  engine::VirtualCamera camera(game);
+  ours_ms = ref_ms = ours_found = ref_found = 0;
+  for (int f = 0; f < frames; ++f) {
+    const std::size_t which = static_cast<std::size_t>(f) % game.count();
+    for (std::size_t i = 0; i < game.count(); ++i) camera.hide(game.name(i));
+    camera.set_background(scene_backdrop(300u + static_cast<unsigned>(f), 640, 480, 2));
+    camera.place_facing(game.name(which), {300.0f + 10 * f, 250}, 220);
+    camera.spin(game.name(which), 25.0f * f);
+    camera.tilt(game.name(which), 15, 0);
+    engine::CameraFrame frame = camera.render();
+    bench::apply_effects(frame, {}, static_cast<unsigned>(f));
+    tracker.reset();
+    auto start = Clock::now();
+    const auto report = tracker.process(frame, camera.intrinsics());
+    ours_ms += ms_since(start);
+    for (const auto& t : report.added) ours_found += t.reference_name == game.name(which) ? 1 : 0;
+    start = Clock::now();
+    const auto found = reference.detect(frame);
+    ref_ms += ms_since(start);
+    for (const auto& d : found)
+      ref_found += big.name(static_cast<std::size_t>(d.index)) == game.name(which) ? 1 : 0;
+  }
+  ours_ms /= frames, ref_ms /= frames, ours_found /= frames, ref_found /= frames;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool quick = false;
+  bool verbose = false;
+  std::string assets;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--quick") == 0) {
+      quick = true;
+    } else if (std::strcmp(argv[i], "--verbose") == 0) {
+      verbose = true;
+    } else if (std::strcmp(argv[i], "--assets") == 0 && i + 1 < argc) {
+      assets = argv[++i];
+    } else {
+      std::fprintf(stderr, "usage: bench_tracker [--quick] [--verbose] [--assets DIR]\n");
+      return 2;
+    }
+  }
+  cv::setNumThreads(1);
+  const bench::BenchImages images = bench::load_game_images(assets, 11);
+  std::printf("tracker bench: %zu pictures, %s%s\n", images.library.count(), images.origin.c_str(),
+              quick ? ", quick run" : "");
+  std::fflush(stdout);
+
+  Run run;
+  run.verbose = verbose;
+  run_suite(images.library, quick, run);
+  const int negatives = quick ? 1000 : 10000;
+  run_negatives(images.library, negatives, run);
+  double big_ms = 0, big_ref_ms = 0, big_found = 0, big_ref_found = 0;
+  run_large_library(images.library, quick ? 2 : 5, big_ms, big_ref_ms, big_found, big_ref_found);
+
+  if (run.verbose) {
+    for (const auto& [kind, m] : run.by_kind) {
+      std::printf(
+          "  %-16s ours 5px %5.1f%% 15px %5.1f%% median %.2f add<=%d rem<=%d ms %.2f | "
+          "reference 5px %5.1f%% 15px %5.1f%% median %.2f ms %.2f\n",
+          bench::kind_name(static_cast<bench::SequenceKind>(kind)), 100 * m.first.share_within(5),
+          100 * m.first.share_within(15), m.first.median_error(), m.first.worst_add_latency(),
+          m.first.worst_remove_latency(), m.first.mean_ms_all(), 100 * m.second.share_within(5),
+          100 * m.second.share_within(15), m.second.median_error(), m.second.mean_ms_all());
+    }
+  }
+  const auto& o = run.ours;
+  const auto& r = run.reference;
+  double detect_ms = 0;
+  for (double d : run.ours_detect_ms) detect_ms += d;
+  detect_ms /= std::max<std::size_t>(1, run.ours_detect_ms.size());
+
+  line("tracker frames within 5 px", 100 * o.share_within(5), 100 * r.share_within(5), "%",
+       ">=", 95);
+  line("tracker frames within 15 px", 100 * o.share_within(15), 100 * r.share_within(15), "%",
+       ">=", 99);
+  line("tracker median corner error", o.median_error(), r.median_error(), "px", "<=", 1.5);
+  line("tracker jitter when still", o.jitter(), r.jitter(), "px", "<=", 0.5);
+  line("tracker worst frames to added", o.worst_add_latency(), r.worst_add_latency(), "frames",
+       "<=", 3);
+  line("tracker appearances added within 3 frames", 100 * o.share_added_within(3),
+       100 * r.share_added_within(3), "%", ">=", 100);
+  line("tracker worst frames to removed", o.worst_remove_latency(), r.worst_remove_latency(),
+       "frames", "<=", 5);
+  line("tracker disappearances removed within 5 frames", 100 * o.share_removed_within(5),
+       100 * r.share_removed_within(5), "%", ">=", 100);
+  std::printf("(%d frames without any library picture)\n", o.negative_frames());
+  line("tracker false report frames without the images", o.negative_false_frames(),
+       r.negative_false_frames(), "frames", "<=", 0);
+  line("tracker swap mix-up frames", o.swap_mixups(), r.swap_mixups(), "frames", "<=", 0);
+  line("tracker tracking reported out of view", o.false_frames_in_view_sequences(),
+       r.false_frames_in_view_sequences(), "frames", "<=", 0);
+  line("tracker ms per tracked frame with 4 images", o.mean_ms_four_tracked(),
+       r.mean_ms_four_sequences(), "ms", "<=", 8);
+  line("tracker ms per detection over 11 references", detect_ms, r.mean_ms_all(), "ms", "<=", 40);
+  line("tracker ms per detection over 1000 references", big_ms, big_ref_ms, "ms", "<=", 1e9);
+  line("tracker found among 1000 references", 100 * big_found, 100 * big_ref_found, "%", ">=", 0);
+  line("tracker ms per frame over the suite", o.mean_ms_all(), r.mean_ms_all(), "ms", "<=", 1e9);
+  line("tracker ms per frame at 320x240 without images", o.mean_ms_negative(), r.mean_ms_negative(),
+       "ms", "<=", 1e9);
+  return 0;
+}

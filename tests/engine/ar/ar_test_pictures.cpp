@@ -1,0 +1,46 @@
+#include "ar_test_pictures.h"
+
+#include <unistd.h>
+#include <atomic>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "engine/ar/synthetic_pictures.h"
+
+namespace ar_test {
+
+engine::ReferenceImageLibrary poster_library(int count) {
+  engine::ReferenceImageLibrary lib;
+  for (int i = 1; i <= count; ++i) {
+    lib.add({std::to_string(i), 0.4f,
+             engine::make_textured_picture(static_cast<unsigned>(i), 300, 420)});
+  }
+  return lib;
+}
+
+void blur(engine::CameraFrame& frame, double sigma) {
+  cv::Mat m(frame.height, frame.width, CV_8UC3, frame.pixels.data());
+  cv::GaussianBlur(m, m, cv::Size(0, 0), sigma);
+}
+
+void write_png(const engine::CameraFrame& frame, const std::filesystem::path& path) {
+  const int type = frame.format == engine::PixelFormat::Bgr8 ? CV_8UC3 : CV_8UC1;
+  cv::Mat m(frame.height, frame.width, type, const_cast<std::uint8_t*>(frame.pixels.data()));
+  cv::imwrite(path.string(), m);
+}
+
+TempFolder::TempFolder(const std::string& tag) {
+  static std::atomic<int> counter{0};
+  path_ = std::filesystem::temp_directory_path() /
+          ("engine_ar_" + tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+  std::filesystem::remove_all(path_);
+  std::filesystem::create_directories(path_);
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+}  // namespace ar_test

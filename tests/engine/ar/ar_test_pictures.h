@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "engine/ar/camera_frame.h"
+#include "engine/ar/reference_image_library.h"
+
+namespace ar_test {
+
+// `count` textured portrait pictures named "1", "2", ... (the posters' naming), 0.4 m wide.
+engine::ReferenceImageLibrary poster_library(int count);
+// Blurs a BGR frame in place, as a defocused camera would.
+void blur(engine::CameraFrame& frame, double sigma);
+void write_png(const engine::CameraFrame& frame, const std::filesystem::path& path);
+
+// A fresh, empty folder under the system's temporary folder, removed with the object.
+class TempFolder {
+ public:
+  explicit TempFolder(const std::string& tag);
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace ar_test
