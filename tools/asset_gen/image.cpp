@@ -62,7 +62,7 @@ Mask Image::alpha_mask() const {
 std::vector<std::uint8_t> Image::to_rgba8() const {
   std::vector<std::uint8_t> out(static_cast<size_t>(w_) * h_ * 4);
   const auto byte = [](float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
   };
   for (size_t i = 0; i < static_cast<size_t>(w_) * h_; ++i) {
     const float* p = &px_[i * 4];

@@ -105,8 +105,9 @@ Mask dilated(const Mask& m, float radius) {
   }
   for (size_t i = 0; i < grid.size(); ++i) {
     const float dist = static_cast<float>(std::sqrt(grid[i]));
-    // The half-pixel offset puts the anti-aliased edge where the source edge would be.
-    const float grown = std::clamp(radius + 0.5f - dist, 0.0f, 1.0f);
+    // Distances run between pixel centres and the source edge lies half a pixel beyond the
+    // last inside centre, so the one-pixel ramp is centred on radius + 0.5.
+    const float grown = std::clamp(radius + 1.0f - dist, 0.0f, 1.0f);
     out.a[i] = std::max(out.a[i], grown);
   }
   return out;

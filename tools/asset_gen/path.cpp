@@ -72,6 +72,12 @@ Path& Path::add_ellipse(Vec2 centre, float rx, float ry) {
   Contour c;
   c.closed = true;
   const int n = circle_segments(std::max(rx, ry));
+  // An inscribed polygon is slightly smaller than its circle; pushing the vertices out keeps
+  // the area (and so the apparent size) of the true circle.
+  const float step = 2 * kPi / static_cast<float>(n);
+  const float grow = std::sqrt(step / std::sin(step));
+  rx *= grow;
+  ry *= grow;
   c.points.reserve(n);
   for (int i = 0; i < n; ++i) {
     const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);

@@ -18,6 +18,7 @@ TextRenderer& TextRenderer::instance() {
 void TextRenderer::set_font_dir(std::string dir) {
   std::lock_guard lock(mutex_);
   font_dir_ = std::move(dir);
+  reported_failure_ = false;  // a new folder deserves its own report
 }
 
 TTF_Font* TextRenderer::font(int size, bool bold) {

@@ -5,6 +5,7 @@
 #include "tools/asset_gen/art/families.h"
 #include "tools/asset_gen/art/motifs.h"
 #include "tools/asset_gen/art/palette.h"
+#include "tools/asset_gen/rng.h"
 
 namespace asset_gen::art {
 namespace {
@@ -35,11 +36,41 @@ void picture(Painter& p, int which, Vec2 c, const CafeCard& card) {
       s.heart = true;
       motifs::cup(p, {c.x, c.y - 40}, 330, s);
       motifs::steam(p, {c.x, c.y - 60}, 200, 0.2f, Rgba::hex(card.dark));
+      // Hand-painted dots and beans on the porcelain, so the cup is no flat patch either.
+      Rng rng(78);
+      for (int i = 0; i < 36; ++i) {
+        const Vec2 d{c.x + rng.range(-0.42f, 0.42f) * 330 * (1.0f - 0.35f * (i % 4) / 3.0f),
+                     c.y - 40 + rng.range(0.05f, 0.7f) * 330};
+        if (std::fabs(d.x - c.x) > 140 - (d.y - c.y) * 0.3f) continue;
+        Path dot;
+        dot.add_circle(d, rng.range(4, 10));
+        p.fill(dot, i % 2 ? Rgba::hex(card.accent) : Rgba::hex(card.dark));
+      }
       break;
     }
-    case 1:
-      motifs::pot(p, {c.x + 20, c.y + 10}, 380, Rgba::hex(card.mid), Rgba::hex(card.accent));
+    case 1: {
+      const float size = 330;
+      const Vec2 at{c.x + 20, c.y + 10};
+      motifs::pot(p, at, size, Rgba::hex(card.mid), Rgba::hex(card.accent));
+      // A painted pattern on the belly keeps the big pot from being one flat patch.
+      Path belly;
+      belly.add_ellipse({at.x, at.y + size * 0.1f}, size * 0.42f, size * 0.36f);
+      p.save();
+      p.clip(belly);
+      Rng rng(77);
+      for (int i = 0; i < 40; ++i) {
+        Path dot;
+        const Vec2 d{at.x + rng.range(-0.45f, 0.45f) * size,
+                     at.y + rng.range(-0.25f, 0.45f) * size};
+        if (i % 3 == 0)
+          dot.add_star(d, 5, size * 0.05f, size * 0.02f, rng.range(0, 1));
+        else
+          dot.add_circle(d, size * rng.range(0.012f, 0.03f));
+        p.fill(dot, i % 2 ? Rgba::hex(card.paper) : Rgba::hex(card.dark));
+      }
+      p.restore();
       break;
+    }
     default:
       motifs::bean(p, {c.x - 70, c.y - 30}, 260, -0.5f, Rgba::hex(card.mid));
       motifs::bean(p, {c.x + 90, c.y + 60}, 200, 0.7f, Rgba::hex(card.mid).shade(-0.2f));

@@ -127,8 +127,10 @@ void theme(Painter& p, int number, Vec2 c, const std::vector<Rgba>& col) {
     case 4:
       for (int i = 0; i < 5; ++i) {
         const float x = c.x - 160 + i * 80.0f;
-        p.fill(motifs::flame_path({x, c.y + 150}, 110, 230 + 60 * ((i * 7) % 3), (i - 2) * 0.12f),
+        const float h = 230 + 60 * ((i * 7) % 3);
+        p.fill(motifs::flame_path({x, c.y + 150}, 110, h, (i - 2) * 0.12f),
                Paint::linear({0, c.y - 150}, {0, c.y + 150}, {{0, col[2]}, {1, col[1]}}));
+        p.fill(motifs::flame_path({x, c.y + 150}, 50, h * 0.5f, (i - 2) * 0.2f), col[3]);
       }
       break;
     case 5: {
@@ -206,7 +208,12 @@ void medallion(Painter& p, int number, Vec2 c, Rng& rng, const std::vector<Rgba>
   fine.min_size = 8;
   fine.max_size = 44;
   scatter(p, c.x - r, c.y - r, 2 * r, 2 * r, rng, fine);
+  // The picture sits small enough that the medallion's texture still shows around it.
+  p.save();
+  p.concat(
+      Affine::translate(-c.x, -c.y).then(Affine::scale(0.72f)).then(Affine::translate(c.x, c.y)));
   theme(p, number, c, col);
+  p.restore();
   p.restore();
   p.stroke(disc, 16, col[0].shade(-0.4f));
   // Lettering along the upper rim, each character turned to follow the circle.

@@ -131,7 +131,8 @@ void espresso(Painter& p, float t, bool animated) {
 }
 
 void love_heart(Painter& p, float t, bool animated) {
-  const float beat = animated ? 1.0f + 0.12f * std::max(0.0f, wave(t * 2)) : 1.0f;
+  // Two beats per loop; every frame differs from the last, so the encoder keeps them all.
+  const float beat = animated ? 1.0f + 0.1f * std::fabs(wave(t)) : 1.0f;
   p.save();
   p.concat(
       Affine::translate(-256, -230).then(Affine::scale(beat)).then(Affine::translate(256, 230)));
@@ -141,8 +142,8 @@ void love_heart(Painter& p, float t, bool animated) {
                        {{0, palette::kError.shade(0.2f)}, {1, palette::kError.shade(-0.1f)}}));
   motifs::bean(p, {256, 230}, 110, 0.5f, palette::kCoffee);
   p.restore();
-  motifs::bean(p, {90, 110}, 54, -0.4f);
-  motifs::bean(p, {420, 120}, 48, 0.6f);
+  motifs::bean(p, {90, 110}, 54, -0.4f + t * 2 * kPi);
+  motifs::bean(p, {420, 120}, 48, 0.6f - t * 2 * kPi);
 }
 
 void pot_scene(Painter& p, float t, bool animated) {
