@@ -145,6 +145,7 @@ void TextField::paste(std::string_view utf8) {
     }
     flat += c;
   }
+  flat = printable(flat);
   while (!flat.empty() && flat.back() == ' ') flat.pop_back();
   insert_text(flat);
 }
