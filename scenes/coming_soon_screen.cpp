@@ -17,7 +17,7 @@
 namespace scenes {
 
 void build_coming_soon_screen(engine::Scene& scene, const char* title) {
-  engine::SceneObject& content = account_kit::make_screen(scene, "Canvas");
+  engine::SceneObject& content = account_kit::make_screen(scene, "ComingSoonCanvas");
   engine::SceneObject& root = *scene.roots().front();
   engine::Button& back = account_kit::make_title_bar(content, title);
 

@@ -107,7 +107,7 @@ engine::Button& make_collection_button(engine::SceneObject& parent, std::string 
 }  // namespace
 
 void build_main_menu_screen(engine::Scene& scene) {
-  engine::SceneObject& content = account_kit::make_screen(scene, "Canvas");
+  engine::SceneObject& content = account_kit::make_screen(scene, "MainMenuCanvas");
   engine::SceneObject& root = *scene.roots().front();
   auto& ui = root.add_component<screens::MainMenuUI>();
 

@@ -84,6 +84,8 @@ void Swipe::on_late_update() {
   const engine::Input& input = engine::Input::current();
   if (input.pointer_pressed_this_frame()) {
     swipeTween.kill();
+    // A press starts a new gesture: the speed left by a stopped snap is not the player's.
+    scrollSpeed = 0;
     ShowArrows();
   }
   if (!input.pointer_released_this_frame() || !scrollRect) return;

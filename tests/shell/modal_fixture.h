@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "tests/shell/shell_fixture.h"
+
+namespace engine {
+class Canvas;
+}
+
+namespace shell_test {
+
+// The managers running over an empty screen, plus two probe scenes: "TwoCanvasModal" (a
+// modal whose scene holds two canvases) and "Screen" (a screen canvas of order 7).
+class ModalTest : public ShellTest {
+ protected:
+  void SetUp() override;
+
+  // Opens (or closes) with the backdrop and runs frames until the callback came.
+  void open_and_settle(const std::string& name, std::function<void()> onComplete = {});
+  void close_and_settle(const std::string& name, std::function<void()> onClose = {});
+  bool blocker_wanted() const;
+  engine::Canvas* canvas(const std::string& path);
+};
+
+}  // namespace shell_test
