@@ -94,6 +94,11 @@ struct AccountServer::Impl {
     }
     http.set_payload_max_length(options.max_body_bytes);
     http.set_keep_alive_max_count(1000);
+    // An idle connection holds a worker, and a stop waits for it: keep the wait short.
+    http.set_keep_alive_timeout(1);
+    // Headers and body go out in separate writes; without this each answer waits for a
+    // delayed acknowledgement.
+    http.set_tcp_nodelay(true);
     http.set_read_timeout(10, 0);
     http.set_write_timeout(10, 0);
   }

@@ -160,16 +160,17 @@ struct HttpClient::Impl {
         merged.emplace_back(name, value);
       }
     }
-    if (request.has_body) merged.emplace_back("Content-Type", request.content_type);
-    merged.emplace_back("Expect", "");  // no 100-continue round trip for small JSON bodies
     curl_slist* list = nullptr;
     for (const auto& [name, value] : merged) {
       // "Name;" is curl's way to send a header with an empty value; "Name:" would remove it.
-      std::string line = name == "Expect" ? "Expect:"
-                         : value.empty()  ? name + ";"
-                                          : name + ": " + value;
+      std::string line = value.empty() ? name + ";" : name + ": " + value;
       list = curl_slist_append(list, line.c_str());
     }
+    // Without a body curl would still label a POST as a form; "Name:" removes a header.
+    const std::string content_type =
+        request.has_body ? "Content-Type: " + request.content_type : "Content-Type:";
+    list = curl_slist_append(list, content_type.c_str());
+    list = curl_slist_append(list, "Expect:");  // no 100-continue round trip for small bodies
     return list;
   }
 

@@ -1,0 +1,173 @@
+#include "tests/backend/server_fixture.h"
+
+#include <fstream>
+#include <random>
+#include <regex>
+#include <sstream>
+
+#include "api/api_factory.h"
+#include "api/rest_client_api.h"
+#include "tests/engine/net/support/pump.h"
+
+namespace backend_test {
+
+void ServerFixture::SetUp() {
+  std::random_device random;
+  data_dir_ = std::filesystem::temp_directory_path() /
+              ("account-server-test-" + std::to_string(random()) + std::to_string(random()));
+  backend::AccountServer::Options options;
+  options.port = 0;
+  options.data_dir = data_dir_;
+  options.cost = backend::PasswordHasher::Minimal();
+  options.log_requests = false;
+  options.clock = [this] {
+    return std::chrono::system_clock::now() + std::chrono::milliseconds(offset_ms_.load());
+  };
+  std::string error;
+  server_ = backend::AccountServer::Create(std::move(options), &error);
+  ASSERT_NE(server_, nullptr) << error;
+  server_->Start();
+  API::APIFactory::ResetForTesting();
+  API::APIFactory::Initialize(server_->url(), std::make_unique<API::RestClientAPI>(*client_),
+                              false);
+}
+
+void ServerFixture::TearDown() {
+  API::APIFactory::ResetForTesting();
+  engine::HttpClient::clear_default_headers();
+  // The client goes first: its idle connections would otherwise hold the server's stop.
+  client_.reset();
+  server_.reset();
+  std::error_code ec;
+  std::filesystem::remove_all(data_dir_, ec);
+}
+
+void ServerFixture::Pump(const std::function<bool()>& done) {
+  EXPECT_TRUE(net_test::PumpUntil(*client_, done)) << "no answer from the server";
+}
+
+std::optional<API::UserProxy> ServerFixture::Register(const std::string& email,
+                                                      const std::string& password,
+                                                      API::ErrorProxy* error) {
+  std::optional<API::UserProxy> out;
+  Run([&] {
+    users().CreateOne(
+        {"Jogador", "11 99999-0000", email, password, true},
+        [&](API::UserProxy u) {
+          out = u;
+          ++callbacks_;
+        },
+        [&](API::ErrorProxy e) {
+          if (error) *error = e;
+          ++callbacks_;
+        });
+  });
+  return out;
+}
+
+std::optional<std::string> ServerFixture::SignIn(const std::string& email,
+                                                 const std::string& password,
+                                                 API::ErrorProxy* error) {
+  std::optional<std::string> out;
+  Run([&] {
+    login().Login(
+        {email, password},
+        [&](API::TokenProxy t) {
+          out = t.token;
+          ++callbacks_;
+        },
+        [&](API::ErrorProxy e) {
+          if (error) *error = e;
+          ++callbacks_;
+        });
+  });
+  return out;
+}
+
+std::optional<API::UserProxy> ServerFixture::Me(API::ErrorProxy* error) {
+  std::optional<API::UserProxy> out;
+  Run([&] {
+    users().GetMe(
+        [&](API::UserProxy u) {
+          out = u;
+          ++callbacks_;
+        },
+        [&](API::ErrorProxy e) {
+          if (error) *error = e;
+          ++callbacks_;
+        });
+  });
+  return out;
+}
+
+std::optional<API::SendEmailProxy> ServerFixture::SendCode(const std::string& email,
+                                                           API::ErrorProxy* error) {
+  std::optional<API::SendEmailProxy> out;
+  Run([&] {
+    password().SendCode(
+        email,
+        [&](API::SendEmailProxy s) {
+          out = s;
+          ++callbacks_;
+        },
+        [&](API::ErrorProxy e) {
+          if (error) *error = e;
+          ++callbacks_;
+        });
+  });
+  return out;
+}
+
+bool ServerFixture::Reset(const std::string& code, const std::string& new_password,
+                          API::ErrorProxy* error) {
+  bool ok = false;
+  Run([&] {
+    password().UpdatePassword(
+        code, new_password,
+        [&](API::ErrorProxy) {
+          ok = true;
+          ++callbacks_;
+        },
+        [&](API::ErrorProxy e) {
+          if (error) *error = e;
+          ++callbacks_;
+        });
+  });
+  return ok;
+}
+
+void ServerFixture::UseToken(const std::string& token) {
+  engine::HttpClient::set_default_header("Authorization", token);
+}
+
+std::optional<std::string> ServerFixture::CodeFromOutbox(const std::string& email) const {
+  std::optional<std::string> code;
+  std::filesystem::path newest;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(server_->outbox(), ec)) {
+    if (entry.path().extension() != ".eml") continue;
+    std::ifstream in(entry.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string content = text.str();
+    if (content.find("To: " + email + "\n") == std::string::npos) continue;
+    std::smatch match;
+    static const std::regex digits("Código: ([0-9]{6})");
+    if (!std::regex_search(content, match, digits)) continue;
+    if (newest.empty() || entry.path().filename() > newest.filename()) {
+      newest = entry.path();
+      code = match[1].str();
+    }
+  }
+  return code;
+}
+
+int ServerFixture::OutboxCount() const {
+  int count = 0;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(server_->outbox(), ec))
+    count += entry.path().extension() == ".eml";
+  return count;
+}
+
+}  // namespace backend_test
