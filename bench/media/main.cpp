@@ -77,9 +77,10 @@ Bytes read_file(const std::filesystem::path& file) {
   return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+// The fastest sample: the machine is shared (other builds run beside a benchmark), and
+// interference only ever adds time.
+double fastest(const std::vector<double>& v) {
+  return *std::min_element(v.begin(), v.end());
 }
 
 // Microseconds per frame, through the engine: every frame of the clip in playback order.
@@ -96,7 +97,7 @@ double engine_per_frame(const Bytes& bytes, int rounds) {
     const auto t1 = Clock::now();
     samples.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count() / n);
   }
-  return median(samples);
+  return fastest(samples);
 }
 
 // Microseconds per frame for WebPDecodeRGBA of each frame's own bitstream.
@@ -126,29 +127,57 @@ double libwebp_per_frame(const Bytes& bytes, int rounds) {
                       static_cast<double>(fragments.size()));
   }
   WebPDemuxDelete(demux);
-  return samples.empty() ? -1 : median(samples);
+  return samples.empty() ? -1 : fastest(samples);
+}
+
+// Microseconds per frame for libwebp's own animation decoder, composited canvas and all: what
+// the engine wraps, so the ratio against it is the wrapper's own cost.
+double anim_decoder_per_frame(const Bytes& bytes, int rounds) {
+  WebPData data{bytes.data(), bytes.size()};
+  WebPAnimDecoderOptions options;
+  WebPAnimDecoderOptionsInit(&options);
+  options.color_mode = MODE_RGBA;
+  options.use_threads = 0;
+  WebPAnimDecoder* dec = WebPAnimDecoderNew(&data, &options);
+  if (dec == nullptr) return -1;
+  std::vector<double> samples;
+  for (int r = 0; r < rounds; ++r) {
+    WebPAnimDecoderReset(dec);
+    std::uint8_t* pixels = nullptr;
+    int timestamp = 0;
+    int n = 0;
+    const auto t0 = Clock::now();
+    while (WebPAnimDecoderGetNext(dec, &pixels, &timestamp)) ++n;
+    const auto t1 = Clock::now();
+    if (n > 0) samples.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count() / n);
+  }
+  WebPAnimDecoderDelete(dec);
+  return samples.empty() ? -1 : fastest(samples);
 }
 
 void report(const std::string& name, const Bytes& bytes, int rounds) {
   // Interleave the two sides so drift in the machine's speed affects both alike.
-  std::vector<double> ours, theirs;
-  for (int r = 0; r < 5; ++r) {
+  std::vector<double> ours, theirs, composited;
+  for (int r = 0; r < 9; ++r) {
     ours.push_back(engine_per_frame(bytes, rounds));
     theirs.push_back(libwebp_per_frame(bytes, rounds));
+    composited.push_back(anim_decoder_per_frame(bytes, rounds));
   }
-  const double a = median(ours), b = median(theirs);
-  if (a <= 0 || b <= 0) {
+  const double a = fastest(ours), b = fastest(theirs), c = fastest(composited);
+  if (std::min({a, b, c}) <= 0) {
     std::printf("bench %s: failed to decode\n", name.c_str());
     return;
   }
   std::printf("bench %s: %.1f us; reference %.1f us; ratio %.3f; target <= 1.2\n", name.c_str(), a,
               b, a / b);
+  std::printf("bench %s_over_anim_decoder: %.1f us; reference %.1f us; ratio %.3f; target <= 1.2\n",
+              name.c_str(), a, c, a / c);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int rounds = 5;
+  int rounds = 10;
   std::vector<std::filesystem::path> files;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
