@@ -15,6 +15,11 @@ TextRenderer& TextRenderer::instance() {
   return renderer;
 }
 
+// Fonts still open at exit are closed here, so leak checks see a clean font library.
+TextRenderer::~TextRenderer() {
+  shutdown();
+}
+
 void TextRenderer::set_font_dir(std::string dir) {
   std::lock_guard lock(mutex_);
   font_dir_ = std::move(dir);

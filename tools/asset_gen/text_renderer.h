@@ -17,6 +17,9 @@ namespace asset_gen {
 class TextRenderer {
  public:
   static TextRenderer& instance();
+  ~TextRenderer();
+  TextRenderer(const TextRenderer&) = delete;
+  TextRenderer& operator=(const TextRenderer&) = delete;
 
   // Folder holding DejaVuSans.ttf and DejaVuSans-Bold.ttf.
   void set_font_dir(std::string dir);
