@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/render/round_rect_raster.h"
 
 namespace engine {
@@ -44,32 +48,78 @@ void Painter::blend_span(std::uint8_t* p, int n, Rgba8 c, unsigned a) {
     std::fill(q, q + n, pack(c));
     return;
   }
-  // Two channels per 32-bit lane pair (R,B then G,A), each divided by 255 with rounding; this
-  // loop is what a translucent full-screen backdrop costs, so it stays branch-free.
-  const std::uint32_t ia = 255 - a;
-  const std::uint32_t crb =
-      (static_cast<std::uint32_t>(c.r) | (static_cast<std::uint32_t>(c.b) << 16)) * a;
-  const std::uint32_t cga = (static_cast<std::uint32_t>(c.g) | (255u << 16)) * a;
-  for (int i = 0; i < n; ++i) {
-    const std::uint32_t v = q[i];
-    std::uint32_t rb = (v & 0x00FF00FFu) * ia + crb + 0x00800080u;
-    std::uint32_t ga = ((v >> 8) & 0x00FF00FFu) * ia + cga + 0x00800080u;
-    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-    ga = ((ga + ((ga >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-    q[i] = rb | (ga << 8);
+  // A translucent full-screen backdrop goes through here: 16-bit lanes, four pixels a step.
+  const std::uint16_t ia = static_cast<std::uint16_t>(255 - a);
+  const std::uint16_t cc[4] = {
+      static_cast<std::uint16_t>(c.r * a), static_cast<std::uint16_t>(c.g * a),
+      static_cast<std::uint16_t>(c.b * a), static_cast<std::uint16_t>(255 * a)};
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i via = _mm_set1_epi16(static_cast<short>(ia));
+  const __m128i vc = _mm_setr_epi16(cc[0], cc[1], cc[2], cc[3], cc[0], cc[1], cc[2], cc[3]);
+  const __m128i round = _mm_set1_epi16(128);
+  for (; i + 4 <= n; i += 4) {
+    __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + i));
+    __m128i lo = _mm_unpacklo_epi8(px, zero);
+    __m128i hi = _mm_unpackhi_epi8(px, zero);
+    lo = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(lo, via), vc), round);
+    hi = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(hi, via), vc), round);
+    lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+    hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(q + i), _mm_packus_epi16(lo, hi));
   }
+#endif
+  for (std::uint8_t* b = p + i * 4; i < n; ++i, b += 4)
+    for (int k = 0; k < 4; ++k) b[k] = static_cast<std::uint8_t>(div255(b[k] * ia + cc[k]));
 }
 
 void Painter::blend_span_coverage(std::uint8_t* p, int n, Rgba8 c, unsigned a,
                                   const std::uint8_t* cov) {
-  for (int i = 0; i < n; ++i, p += 4) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i va = _mm_set1_epi16(static_cast<short>(a));
+  const __m128i full = _mm_set1_epi16(255);
+  const __m128i round = _mm_set1_epi16(128);
+  const __m128i vc = _mm_setr_epi16(c.r, c.g, c.b, 255, c.r, c.g, c.b, 255);
+  auto div255v = [&](__m128i x) {
+    x = _mm_add_epi16(x, round);
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+  };
+  // Two pixels per register of 16-bit lanes, each pixel's own weight in its four lanes.
+  auto blend2 = [&](__m128i d, __m128i k) {
+    const __m128i ik = _mm_sub_epi16(full, k);
+    return div255v(_mm_add_epi16(_mm_mullo_epi16(d, ik), _mm_mullo_epi16(vc, k)));
+  };
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, cov + i, 8);
+    if (word == 0) continue;  // text masks are mostly empty
+    const __m128i k8 = div255v(_mm_mullo_epi16(
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(cov + i)), zero), va));
+    const __m128i k_lo = _mm_unpacklo_epi16(k8, k8);  // k0 k0 k1 k1 k2 k2 k3 k3
+    const __m128i k_hi = _mm_unpackhi_epi16(k8, k8);
+    std::uint8_t* b = p + i * 4;
+    __m128i px0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    __m128i px1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16));
+    __m128i r0 = blend2(_mm_unpacklo_epi8(px0, zero), _mm_unpacklo_epi32(k_lo, k_lo));
+    __m128i r1 = blend2(_mm_unpackhi_epi8(px0, zero), _mm_unpackhi_epi32(k_lo, k_lo));
+    __m128i r2 = blend2(_mm_unpacklo_epi8(px1, zero), _mm_unpacklo_epi32(k_hi, k_hi));
+    __m128i r3 = blend2(_mm_unpackhi_epi8(px1, zero), _mm_unpackhi_epi32(k_hi, k_hi));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(b), _mm_packus_epi16(r0, r1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(b + 16), _mm_packus_epi16(r2, r3));
+  }
+#endif
+  for (; i < n; ++i) {
     const unsigned k = div255(a * cov[i]);
     if (k == 0) continue;
+    std::uint8_t* b = p + i * 4;
     const unsigned ik = 255 - k;
-    p[0] = static_cast<std::uint8_t>(div255(p[0] * ik + c.r * k));
-    p[1] = static_cast<std::uint8_t>(div255(p[1] * ik + c.g * k));
-    p[2] = static_cast<std::uint8_t>(div255(p[2] * ik + c.b * k));
-    p[3] = static_cast<std::uint8_t>(div255(p[3] * ik + 255 * k));
+    b[0] = static_cast<std::uint8_t>(div255(b[0] * ik + c.r * k));
+    b[1] = static_cast<std::uint8_t>(div255(b[1] * ik + c.g * k));
+    b[2] = static_cast<std::uint8_t>(div255(b[2] * ik + c.b * k));
+    b[3] = static_cast<std::uint8_t>(div255(b[3] * ik + 255 * k));
   }
 }
 

@@ -35,14 +35,8 @@ class RoundRectRaster {
     return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius_;
   }
 
-  std::uint8_t coverage(float px, float py) const {
-    const float c = 0.5f - distance(px, py) / feather_;
-    if (c <= 0) return 0;
-    if (c >= 1) return 255;
-    // A smooth ramp reads as a blur for wide feathers and stays a box filter for narrow ones.
-    const float s = feather_ > 1.5f ? c * c * (3 - 2 * c) : c;
-    return static_cast<std::uint8_t>(s * 255.0f + 0.5f);
-  }
+  // A smooth ramp reads as a blur for wide feathers and stays a box filter for narrow ones.
+  std::uint8_t coverage(float px, float py) const { return coverage_at_distance(distance(px, py)); }
 
   // Calls span(y, x, count, coverage_or_null) for every covered run inside `clip`.
   template <class Span>
@@ -53,6 +47,8 @@ class RoundRectRaster {
     box = box.intersect(clip);
     if (box.empty()) return;
     buffer_.resize(static_cast<std::size_t>(box.x1 - box.x0));
+    box_x0_ = box.x0;
+    ramps_[0].valid = ramps_[1].valid = false;
     for (int y = box.y0; y < box.y1; ++y) {
       const float yc = static_cast<float>(y) + 0.5f;
       int ta, tb, sa, sb;  // touched [ta, tb), solid [sa, sb)
@@ -64,9 +60,9 @@ class RoundRectRaster {
       sa = std::max(sa, ta);
       sb = std::min(sb, tb);
       if (sa >= sb) sa = sb = tb;
-      if (sa > ta) per_pixel(y, yc, ta, sa, span);
+      if (sa > ta) per_pixel(y, yc, ta, sa, 0, span);
       if (sb > sa) span(y, sa, sb - sa, static_cast<const std::uint8_t*>(nullptr));
-      if (tb > sb) per_pixel(y, yc, sb, tb, span);
+      if (tb > sb) per_pixel(y, yc, sb, tb, 1, span);
     }
   }
 
@@ -85,15 +81,47 @@ class RoundRectRaster {
   }
 
   template <class Span>
-  void per_pixel(int y, float yc, int a, int b, Span& span) const {
-    std::uint8_t* cov = buffer_.data();
-    for (int x = a; x < b; ++x) cov[x - a] = coverage(static_cast<float>(x) + 0.5f, yc);
+  void per_pixel(int y, float yc, int a, int b, int side, Span& span) const {
+    std::uint8_t* cov = buffer_.data() + (a - box_x0_);
+    const float qy = std::fabs(yc - cy_) - hy_;
+    if (qy <= std::min(0.0f, radius_ - margin_ - 2)) {
+      // Away from the top and bottom the edge's coverage depends on the column alone, so the
+      // ramp of the previous such row is reused.
+      Ramp& r = ramps_[side];
+      if (!(r.valid && r.a == a && r.b == b)) {
+        for (int x = a; x < b; ++x) cov[x - a] = coverage(static_cast<float>(x) + 0.5f, yc);
+        r = {true, a, b};
+      }
+    } else {
+      ramps_[0].valid = ramps_[1].valid = false;
+      // Along the top and bottom edges, between the corners, coverage is one value per row.
+      const std::uint8_t flat = coverage_at_distance(std::max(qy, 0.0f) - radius_);
+      for (int x = a; x < b; ++x) {
+        const float xc = static_cast<float>(x) + 0.5f;
+        cov[x - a] = qy > 0 && std::fabs(xc - cx_) <= hx_ ? flat : coverage(xc, yc);
+      }
+    }
     span(y, a, b - a, static_cast<const std::uint8_t*>(cov));
+  }
+
+  std::uint8_t coverage_at_distance(float d) const {
+    const float c = 0.5f - d / feather_;
+    if (c <= 0) return 0;
+    if (c >= 1) return 255;
+    const float s = feather_ > 1.5f ? c * c * (3 - 2 * c) : c;
+    return static_cast<std::uint8_t>(s * 255.0f + 0.5f);
   }
 
   float x0_, y0_, x1_, y1_, radius_, feather_;
   float cx_, cy_, hx_, hy_, margin_;
   mutable std::vector<std::uint8_t> buffer_;
+  mutable int box_x0_ = 0;
+  struct Ramp {
+    bool valid = false;
+    int a = 0;
+    int b = 0;
+  };
+  mutable Ramp ramps_[2];
 };
 
 }  // namespace engine
