@@ -94,7 +94,7 @@ void face(Painter& p, const Look& lk, const CharacterPose& pose) {
   eye(p, {kCx + 82, kEyeY}, pose.right_eye_closed, pose.look, lk.skin);
   // Cheeks and nose.
   for (float side : {-1.0f, 1.0f})
-    p.fill(ellipse({kCx + side * 128, kEyeY + 78}, 36, 22), palette::kBlush.with_alpha(0.5f));
+    p.fill(ellipse({kCx + side * 118, kEyeY + 78}, 32, 20), palette::kBlush.with_alpha(0.5f));
   Path nose;
   nose.add_rounded_rect(kCx - 18, kEyeY + 28, 36, 58, 18);
   p.fill(nose, lk.skin.shade(-0.14f));
@@ -317,21 +317,16 @@ void pyrelle(Painter& p, const Look& lk, const CharacterPose& pose) {
     brow.quad_to({kCx + side * 90, kEyeY - 100}, {kCx + side * 50, kEyeY - 84});
     p.stroke(brow, 12, lk.hair.shade(-0.3f));
   }
-  // Fringe: three flame tongues sweeping across the forehead.
-  const struct {
-    float x, y, w, h, lean;
-  } fringe[] = {
-      {-110, 400, 150, 190, 0.7f}, {-10, 380, 160, 220, 0.6f}, {100, 390, 150, 180, -0.6f}};
-  for (const auto& f : fringe) {
-    const Path tongue = motifs::flame_path({kCx + f.x, f.y}, f.w, f.h, f.lean)
-                            .transformed(Affine::rotate_about(kPi, {kCx + f.x, f.y - f.h * 0.5f}));
-    p.fill(tongue, Paint::linear({0, f.y - f.h}, {0, f.y}, {{0, lk.main}, {1, lk.dark}}));
-  }
-  Path cap;
-  cap.move_to({kCx - 185, 430});
-  cap.cubic_to({kCx - 190, 250}, {kCx + 190, 250}, {kCx + 185, 430});
-  cap.cubic_to({kCx + 100, 330}, {kCx - 100, 330}, {kCx - 185, 430});
-  p.fill(cap.close(), lk.main);
+  // A swept fringe whose lower edge breaks into flame tongues over the forehead.
+  Path bang;
+  bang.move_to({kCx - 188, 450});
+  bang.cubic_to({kCx - 200, 170}, {kCx + 200, 170}, {kCx + 188, 450});
+  bang.quad_to({kCx + 160, 370}, {kCx + 100, 350});
+  bang.quad_to({kCx + 80, 385}, {kCx + 30, 400});
+  bang.quad_to({kCx + 20, 355}, {kCx - 40, 345});
+  bang.quad_to({kCx - 80, 390}, {kCx - 130, 415});
+  bang.quad_to({kCx - 150, 380}, {kCx - 188, 450});
+  p.fill(bang.close(), Paint::linear({0, 260}, {0, 440}, {{0, lk.main.shade(0.1f)}, {1, lk.dark}}));
   motifs::sparkle(p, {kCx + 150, 300}, 34, palette::kWarning);
   (void)pose;
 }

@@ -86,17 +86,10 @@ void facebook(Painter& p) {
   Path disc;
   disc.add_circle({128, 128}, 100);
   p.fill(disc, kGlyph);
-  // A lower-case f knocked out of the disc, running off its bottom edge.
-  Path f;
-  f.move_to({140, 232});
-  f.line_to({140, 120});
-  f.line_to({140, 100});
-  f.cubic_to({140, 80}, {150, 72}, {170, 72});
-  p.stroke(f, 26, kGlyph);
+  // A bold lower-case f knocked out of the disc.
   p.save();
   p.set_blend(Blend::Erase);
-  p.stroke(f, 26, kGlyph);
-  p.stroke(polyline({{108, 128}, {170, 128}}), 22, kGlyph);
+  p.text("f", {142, 146}, 250, kGlyph);
   p.restore();
 }
 
