@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "foundation/sound_manager_struct.h"
 #include "scenes/account_screen_kit.h"
 #include "scenes/style.h"
 #include "scenes/ui_kit.h"
@@ -36,6 +37,7 @@ void build_coming_soon_screen(engine::Scene& scene, const char* title) {
   controller.backButton = &back;
   // Both lead to the same place; the controller ignores a second press while it fades.
   again.add_listener([&back] { back.click(); });
+  back.add_listener([] { Tavrix::SoundManagerStruct::PlaySound("Button"); });
 }
 
 void register_coming_soon_screens(engine::SceneManager& scenes) {

@@ -10,6 +10,8 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/shadow.h"
+#include "foundation/play_sound.h"
+#include "foundation/sound_manager_struct.h"
 #include "rewards/all_rewards.h"
 #include "scenes/account_screen_kit.h"
 #include "scenes/scene_textures.h"
@@ -165,6 +167,16 @@ void build_main_menu_screen(engine::Scene& scene) {
                                        style::rgb(0xFFFFFF, 0.14f), style::kIconButtonSize);
     x += style::kIconButtonSize + 48;
   }
+
+  // The menu's music starts with the scene; every button answers with the click sound.
+  auto& music = root.add_component<Tavrix::PlaySound>();
+  music.Name = "CafeLounge";
+  music.isMusic = true;
+  music.PlayOnWake = true;
+  for (engine::Button* button :
+       {ui.profileButton, ui.cafeButton, ui.totemButton, ui.stickerButton, ui.digitalPrintButton,
+        ui.facebookButton, ui.instagramButton, ui.youtubeButton, ui.linkedinButton})
+    button->add_listener([] { Tavrix::SoundManagerStruct::PlaySound("Button"); });
 
   ui.allRewards = AllRewards::Load();
   root.add_component<screens::MainMenuController>(&ui);
