@@ -92,6 +92,18 @@ struct AccountServer::Impl {
                           ErrorBody::RedactedPath(req.path) + " -> " + std::to_string(res.status));
       });
     }
+    // The library would inflate a compressed body past the size cap (64 KiB of gzip is tens of
+    // megabytes of body), and no game client compresses: refuse before the body is read.
+    http.set_pre_routing_handler([&s](const httplib::Request& req, httplib::Response& res) {
+      const std::string encoding = Header(req, "Content-Encoding");
+      if (encoding.empty() || encoding == "identity")
+        return httplib::Server::HandlerResponse::Unhandled;
+      res.status = 415;
+      res.set_content(
+          ErrorBody::Make(415, req.path, "A REQUISIÇÃO NÃO PODE SER COMPRIMIDA.", s.Now()).dump(),
+          "application/json; charset=utf-8");
+      return httplib::Server::HandlerResponse::Handled;
+    });
     http.set_payload_max_length(options.max_body_bytes);
     http.set_keep_alive_max_count(1000);
     // An idle connection holds a worker, and a stop waits for it: keep the wait short.

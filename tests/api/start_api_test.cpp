@@ -10,6 +10,9 @@
 #include "api/api_factory.h"
 #include "api/rest_client_api.h"
 #include "api/test_api.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
 #include "engine/log/log_capture.h"
 #include "engine/platform/resources.h"
 
@@ -38,6 +41,24 @@ TEST_F(StartAPITest, UsesTheFirstEntryOfTheChosenEnvironment) {
   EXPECT_EQ(users->BasePath(), "http://qa-1");
   EXPECT_FALSE(users->DebugMode());
   EXPECT_NE(dynamic_cast<API::RestClientAPI*>(&users->Api()), nullptr);
+}
+
+TEST_F(StartAPITest, ActsWhenItsSceneStartsAndOnlyOnce) {
+  engine::Runtime runtime;
+  runtime.scenes().register_builder("Splash", [](engine::Scene& scene) {
+    auto& component = scene.create_object("API").add_component<API::StartAPI>();
+    component.DeploymentEnviroments = {{DeploymentEnvironments::Development, "http://dev", true}};
+  });
+  runtime.scenes().load_now("Splash", engine::LoadMode::Single);
+  EXPECT_FALSE(APIFactory::IsInitialized()) << "waits for the first frame";
+  runtime.step(0.016);
+  ASSERT_TRUE(APIFactory::IsInitialized());
+  EXPECT_EQ(APIFactory::GetApi<API::UserAPI>()->BasePath(), "http://dev");
+  auto* component = runtime.scenes().find_object("API")->get_component<API::StartAPI>();
+  component->DeploymentEnviroments[0].Url = "http://elsewhere";
+  component->Start();
+  runtime.step(0.016);
+  EXPECT_EQ(APIFactory::GetApi<API::UserAPI>()->BasePath(), "http://dev");
 }
 
 TEST_F(StartAPITest, OverrideUrlPointsTheEntryAtAnotherServer) {

@@ -155,18 +155,21 @@ TEST_F(AccountRefusals, FiveFailedSignInsLockTheAccountForFifteenMinutes) {
   EXPECT_TRUE(SignIn("ana@example.com", "segredo1").has_value());
 }
 
-TEST_F(AccountRefusals, BodiesOverSixtyFourKibAreRefused) {
+TEST_F(AccountRefusals, BodiesOverSixtyFourKibOrCompressedAreRefused) {
   struct Case {
     std::size_t size;
+    const char* encoding;
     int status;
-  } cases[] = {{64 * 1024 + 1, 413}, {1000, 400}};
+  } cases[] = {{64 * 1024 + 1, nullptr, 413}, {1000, nullptr, 400}, {1000, "gzip", 415}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.size);
+    SCOPED_TRACE(std::to_string(c.size) + (c.encoding ? c.encoding : ""));
     engine::HttpRequest request;
     request.method = "POST";
     request.url = server_->url() + "/users";
     request.has_body = true;
     request.body = std::string(c.size, 'x');
+    // A compressed body could inflate far past the cap, so the server takes none.
+    if (c.encoding) request.headers = {{"Content-Encoding", c.encoding}};
     std::optional<engine::HttpResponse> response;
     client_->send(request, [&](const engine::HttpResponse& r) { response = r; });
     Pump([&] { return response.has_value(); });
