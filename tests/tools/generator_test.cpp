@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,12 +18,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class GeneratorRun : public ::testing::Test {
+class AssetGenRun : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = fs::temp_directory_path() /
-            ("asset_gen_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("asset_gen_test_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(root_);
   }
@@ -39,7 +40,7 @@ const std::vector<std::string> kSample = {
     "icons/check.png", "rewards/stickers/sticker_03.png", "rewards/animated/animated_07.webp",
     "posters/5.png",   "characters/teshko_b.png",         "cafe_cards/grao.png"};
 
-TEST_F(GeneratorRun, SameBytesOnEveryRunWhateverTheThreadCount) {
+TEST_F(AssetGenRun, SameBytesOnEveryRunWhateverTheThreadCount) {
   const auto jobs = asset_catalogue();
   GeneratorOptions one{root_ / "one", kSample, 1};
   GeneratorOptions many{root_ / "many", kSample, 4};
@@ -61,7 +62,7 @@ TEST_F(GeneratorRun, SameBytesOnEveryRunWhateverTheThreadCount) {
     EXPECT_NE(entry.path().extension(), ".part") << entry.path();
 }
 
-TEST_F(GeneratorRun, ManifestListsEveryFileSortedWithItsSizes) {
+TEST_F(AssetGenRun, ManifestListsEveryFileSortedWithItsSizes) {
   std::vector<GeneratedFile> files = {{"b.png", 2, 3, 0, 10}, {"a.webp", 4, 5, 8, 20}};
   const std::string text = manifest_text(files);
   const auto parsed = engine::Json::parse(text);
@@ -76,7 +77,7 @@ TEST_F(GeneratorRun, ManifestListsEveryFileSortedWithItsSizes) {
   EXPECT_EQ(text, manifest_text(files));
 }
 
-TEST_F(GeneratorRun, AnUnwritableFolderIsReportedNotThrown) {
+TEST_F(AssetGenRun, AnUnwritableFolderIsReportedNotThrown) {
   const fs::path blocker = root_ / "blocker";
   std::ofstream(blocker) << "a file where a folder should be";
   engine::log::LogCapture log;
@@ -88,7 +89,7 @@ TEST_F(GeneratorRun, AnUnwritableFolderIsReportedNotThrown) {
   EXPECT_GE(log.count(engine::log::Level::Error), 1);
 }
 
-TEST_F(GeneratorRun, AMissingFontGivesOneErrorAndPicturesWithoutText) {
+TEST_F(AssetGenRun, AMissingFontGivesOneErrorAndPicturesWithoutText) {
   TextRenderer::instance().shutdown();
   TextRenderer::instance().set_font_dir((root_ / "no-fonts").string());
   engine::log::LogCapture log;

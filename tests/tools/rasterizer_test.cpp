@@ -26,7 +26,7 @@ struct AreaCase {
 
 // Anti-aliased coverage must add up to the exact area of the shape, whatever its position in
 // the pixel grid, with holes, with overlaps and where it leaves the surface.
-TEST(Rasterizer, CoverageAddsUpToTheShapesArea) {
+TEST(AssetGenRasterizer, CoverageAddsUpToTheShapesArea) {
   const AreaCase cases[] = {
       {"rectangle on fractional pixels",
        [] { return Path().add_rect(10.25f, 20.5f, 30.5f, 12.75f); }, 30.5f * 12.75f, 1e-4f},
@@ -70,7 +70,7 @@ TEST(Rasterizer, CoverageAddsUpToTheShapesArea) {
   }
 }
 
-TEST(Rasterizer, FollowsTheTransformAndIgnoresWhatIsOffTheSurface) {
+TEST(AssetGenRasterizer, FollowsTheTransformAndIgnoresWhatIsOffTheSurface) {
   const Path unit = Path().add_rect(0, 0, 10, 10);
   const Mask scaled = rasterize(unit, Affine::scale(3).then(Affine::translate(5, 5)), 100, 100);
   EXPECT_NEAR(total(scaled), 900, 0.01f);
@@ -80,7 +80,7 @@ TEST(Rasterizer, FollowsTheTransformAndIgnoresWhatIsOffTheSurface) {
   EXPECT_NEAR(total(rasterize(unit, Affine::scale(0, 1), 100, 100)), 0, 1e-3f);
 }
 
-TEST(Mask, DilationGrowsByTheRadiusAndBlurKeepsTheMass) {
+TEST(AssetGenMask, DilationGrowsByTheRadiusAndBlurKeepsTheMass) {
   Mask dot(0, 0, 101, 101);
   dot.at(50, 50) = 1.0f;
   const Mask grown = dilated(dot, 20);
@@ -96,7 +96,7 @@ TEST(Mask, DilationGrowsByTheRadiusAndBlurKeepsTheMass) {
   EXPECT_GT(square.at(36, 60), 0.0f);  // spread beyond the edge
 }
 
-TEST(Painter, ComposesOverAndErasesAndClips) {
+TEST(AssetGenPainter, ComposesOverAndErasesAndClips) {
   Image img(20, 20);
   Painter p(img);
   p.fill(Path().add_rect(0, 0, 20, 20), Rgba{1, 0, 0, 1});
@@ -125,7 +125,7 @@ TEST(Painter, ComposesOverAndErasesAndClips) {
   EXPECT_EQ(rgba[3], 128);
 }
 
-TEST(Path, DashesAndStrokesCoverTheirLength) {
+TEST(AssetGenPath, DashesAndStrokesCoverTheirLength) {
   Path line;
   line.move_to({10, 50});
   line.line_to({190, 50});
