@@ -112,13 +112,13 @@ engine::Button& make_secondary_button(engine::SceneObject& parent, std::string n
 }
 
 engine::Button& make_link(engine::SceneObject& parent, std::string name, std::string text,
-                          float top, engine::Vec2 size, engine::Color inkColor) {
+                          float top, engine::Vec2 size, engine::Color inkColor, float fontSize) {
   engine::RectTransform& rt = make_row(parent, std::move(name), top, size);
   // A clear hit area the size of the row, so the whole line is easy to tap.
   add_image(rt.object(), engine::Color::clear());
   engine::Button& button = rt.object().add_component<engine::Button>();
   engine::Label& label =
-      make_label(rt.object(), "Label", std::move(text), style::kBodySize, true, inkColor);
+      make_label(rt.object(), "Label", std::move(text), fontSize, true, inkColor);
   label.auto_size = true;
   button.target = &label;
   return button;

@@ -52,9 +52,9 @@ engine::Button& make_secondary_button(engine::SceneObject& parent, std::string n
                                       std::string text, float top, float width,
                                       bool onSurface = false);
 
-// A text-only button, bold, in the given ink.
+// A text-only button, bold, in the given ink and size.
 engine::Button& make_link(engine::SceneObject& parent, std::string name, std::string text,
-                          float top, engine::Vec2 size, engine::Color ink);
+                          float top, engine::Vec2 size, engine::Color ink, float fontSize);
 
 // A wrapped text block.
 engine::Label& make_text(engine::SceneObject& parent, std::string name, std::string text, float top,

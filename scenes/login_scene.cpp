@@ -17,6 +17,13 @@
 
 namespace scenes {
 
+namespace {
+void announce_soon() {
+  Tavrix::DataController::Add(shell::Notification{"O ACESSO À CONTA CHEGA EM BREVE."});
+  shell::ModalManager::OpenModal(shell::ModalName::Modal_Notification);
+}
+}  // namespace
+
 // A stand-in for the sign-in screen with its composition (logo in the top third, the welcome
 // and the primary action) until the real screen replaces it.
 void build_login_scene(engine::Scene& scene) {
@@ -50,11 +57,22 @@ void build_login_scene(engine::Scene& scene) {
             style::kBodySize, false, style::kInkSecondary);
 
   engine::Button& enter =
-      make_primary_button(content, "EnterButton", "ENTRAR", {0.5f, 0.0f}, {0, 96}, 840);
-  enter.add_listener([] {
-    Tavrix::DataController::Add(shell::Notification{"O ACESSO À CONTA CHEGA EM BREVE."});
-    shell::ModalManager::OpenModal(shell::ModalName::Modal_Notification);
-  });
+      make_primary_button(content, "EnterButton", "ENTRAR", {0.5f, 0.0f}, {0, 208}, 840);
+  enter.add_listener(announce_soon);
+  // The secondary links sit side by side under the primary action.
+  struct Link {
+    const char* name;
+    const char* text;
+    float x;
+  };
+  for (const Link link :
+       {Link{"RegisterLink", "Criar conta", -216}, Link{"RecoverLink", "Esqueci a senha", 216}}) {
+    engine::RectTransform& rt =
+        make_rect(content, link.name, {0.5f, 0.0f}, {link.x, 64}, {400, 96});
+    add_image(rt.object(), engine::Color::clear());
+    rt.object().add_component<engine::Button>().add_listener(announce_soon);
+    make_label(rt.object(), "Label", link.text, style::kCaptionSize, true, style::kInkSecondary);
+  }
 }
 
 }  // namespace scenes

@@ -55,8 +55,12 @@ void build_login_screen(engine::Scene& scene) {
       &make_field(content, "PasswordField", "SENHA", "Sua senha", 712 + kFieldBlock + 32, true);
 
   constexpr float kAfterFields = 712 + 2 * kFieldBlock + 32;
-  ui.recoverButton = &make_link(content, "RecoverButton", "ESQUECI MINHA SENHA", kAfterFields + 16,
-                                {kFormWidth, 72}, style::kInkSecondary);
+  engine::Button& recover =
+      make_link(content, "RecoverButton", "ESQUECI MINHA SENHA", kAfterFields + 8, {kFormWidth, 80},
+                style::kInkSecondary, style::kCaptionSize);
+  recover.object().find("Label")->get_component<engine::Label>()->h_align =
+      engine::HorizontalAlign::Right;
+  ui.recoverButton = &recover;
 
   ui.enterButton = &make_primary_button(content, "EnterButton", "ENTRAR", {0.5f, 1.0f},
                                         {0, -(kAfterFields + 120)}, kFormWidth);
@@ -77,7 +81,7 @@ void build_login_screen(engine::Scene& scene) {
   make_text(registerRow.object(), "Prompt", "Ainda não tem conta?", 0, {kFormWidth, 48},
             style::kCaptionSize, false, style::kInkSecondary);
   ui.registerButton = &make_link(registerRow.object(), "RegisterButton", "CRIAR CONTA", 48,
-                                 {kFormWidth, 64}, style::kPrimary);
+                                 {kFormWidth, 64}, style::kPrimary, style::kBodySize);
 
   content.add_component<screens::LoginController>(&ui);
 }

@@ -1,5 +1,6 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "scenes/loading_spinner.h"
@@ -19,7 +20,16 @@ void build_modal_loading_scene(engine::Scene& scene) {
 
   engine::RectTransform& spinner =
       make_rect(panel.object(), "Spinner", {0.5f, 1.0f}, {0, -style::kPanelPadding}, {144, 144});
-  spinner.object().add_component<LoadingSpinner>(144.0f, 20.0f, style::kPrimary, style::kSurface);
+  // A faint full ring as the track, the copper arc turning over it.
+  engine::Image& track = add_image(spinner.object(), style::kInkSecondary.with_alpha(0.45f));
+  track.arc_thickness = 20;
+  track.catches_touches = false;
+  engine::Image& arc = add_image(make_stretched(spinner.object(), "Arc").object(), style::kPrimary);
+  arc.arc_thickness = 20;
+  arc.arc_sweep_degrees = 270;
+  arc.arc_start_degrees = 90;
+  arc.catches_touches = false;
+  spinner.object().add_component<LoadingSpinner>(&arc);
   engine::RectTransform& text =
       make_rect(panel.object(), "Text", {0.5f, 0.0f}, {0, style::kPanelPadding}, {432, 72});
   add_label(text.object(), "CARREGANDO…", style::kButtonSize, true, style::kInkOnSurface)

@@ -13,7 +13,4 @@ namespace scenes {
 // missing or broken, so the caller can fall back to flat shapes.
 std::shared_ptr<const engine::Texture> load_image(std::string_view path);
 
-// The night background: a vertical gradient from the top colour to the bottom colour.
-std::shared_ptr<const engine::Texture> night_gradient_texture();
-
 }  // namespace scenes

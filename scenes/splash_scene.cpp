@@ -39,6 +39,11 @@ void build_splash_scene(engine::Scene& scene) {
     add_label(name.object(), "Rota do Café", style::kTitleSize, true, style::kInkOnBackground);
   }
 
+  engine::RectTransform& tagline =
+      make_rect(content, "Tagline", {0.5f, 0.5f}, {0, -352}, {936, 56});
+  add_label(tagline.object(), "Uma aventura de café e realidade aumentada", style::kCaptionSize,
+            false, style::kInkSecondary);
+
   engine::RectTransform& version = make_rect(content, "Version", {0.5f, 0.0f}, {0, 0}, {600, 56});
   engine::Label& versionLabel =
       add_label(version.object(), "", style::kCaptionSize, false, style::kInkSecondary);

@@ -9,7 +9,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/shadow.h"
 #include "engine/ui/ui_object.h"
-#include "scenes/scene_textures.h"
 #include "scenes/style.h"
 #include "shell/safe_area_ui.h"
 
@@ -41,8 +40,8 @@ engine::RectTransform& make_stretched(engine::SceneObject& parent, std::string n
 
 engine::SceneObject& make_night_background(engine::SceneObject& canvas) {
   engine::RectTransform& rt = make_stretched(canvas, "Background");
-  engine::Image& image = add_image(rt.object(), engine::Color::white());
-  image.texture = night_gradient_texture();
+  engine::Image& image = add_image(rt.object(), style::kNightTop);
+  image.gradient_bottom = style::kNightBottom;
   image.catches_touches = false;
   return rt.object();
 }

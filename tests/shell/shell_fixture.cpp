@@ -12,7 +12,7 @@
 namespace shell_test {
 
 ShellTest::ShellTest() {
-  if (!engine::Input::exists()) input = std::make_unique<engine::Input>(harness.runtime());
+  ui = std::make_unique<engine::testing::UiDriver>(harness);
   scenes::register_all_scenes(harness.scenes());
   harness.scenes().register_builder("Boot", [](engine::Scene& scene) {
     scene.create_object("InitializeProject")
@@ -23,6 +23,7 @@ ShellTest::ShellTest() {
 }
 
 ShellTest::~ShellTest() {
+  ui.reset();
   engine::HttpClient::clear_default_headers();
 }
 

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "engine/testing/harness.h"
+#include "engine/testing/ui_driver.h"
 #include "engine/ui/input.h"
 
 namespace shell_test {
 
-// A headless run with the game's scenes registered and an input system. `boot()` starts a
-// scene holding only the bootstrap, so that the managers exist without the splash running.
+// A headless run with the game's scenes registered and a driver for touches and screenshots.
+// `boot()` starts a scene holding only the bootstrap, so that the managers exist without the
+// splash running.
 class ShellTest : public ::testing::Test {
  protected:
   ShellTest();
@@ -29,8 +31,10 @@ class ShellTest : public ::testing::Test {
   std::string first_scene();
   std::vector<std::string> opened() const;
 
+  engine::Input& input() { return ui->input(); }
+
   engine::testing::Harness harness;
-  std::unique_ptr<engine::Input> input;
+  std::unique_ptr<engine::testing::UiDriver> ui;
 };
 
 }  // namespace shell_test

@@ -74,13 +74,13 @@ class SwipeTest : public ShellTest {
   }
   // A press, the view moved through `positions` one per frame, a release, then the snap.
   void gesture(const std::vector<float>& positions) {
-    input->push_pointer_down({540, 960});
+    input().push_pointer_down({540, 960});
     step();
     for (float x : positions) {
       scroll().set_horizontal_normalized_position(x);
       step();
     }
-    input->push_pointer_up({540, 960});
+    input().push_pointer_up({540, 960});
     step();
   }
   static std::vector<float> ramp(float from, float to, float per_frame) {
@@ -138,13 +138,13 @@ TEST_F(SwipeTest, PressDuringASnapStopsTheViewAndTheNextReleaseSnapsFromThere) {
   gesture(ramp(0, 0.3f, 0.001f));
   step(5);
   EXPECT_FALSE(shown("Next")) << "arrows hidden while snapping";
-  input->push_pointer_down({540, 960});
+  input().push_pointer_down({540, 960});
   step();
   const float stopped = scroll().horizontal_normalized_position();
   EXPECT_TRUE(shown("Next"));
   step(10);
   EXPECT_EQ(scroll().horizontal_normalized_position(), stopped);
-  input->push_pointer_up({540, 960});
+  input().push_pointer_up({540, 960});
   step(21);
   EXPECT_EQ(swipe().ScreenIndex(), 1);
   EXPECT_NEAR(scroll().horizontal_normalized_position(), 0.5f, 1e-4);
@@ -159,11 +159,11 @@ TEST_F(SwipeTest, ArrowsShowWhereThereIsAPageToGoTo) {
   for (const Case c : {Case{0, false, true}, Case{1, true, true}, Case{2, true, false}}) {
     SCOPED_TRACE(c.page);
     go_to(c.page);
-    input->push_pointer_down({540, 960});
+    input().push_pointer_down({540, 960});
     step();
     EXPECT_EQ(shown("Previous"), c.previous);
     EXPECT_EQ(shown("Next"), c.next);
-    input->push_pointer_up({540, 960});
+    input().push_pointer_up({540, 960});
     step();
   }
 }
@@ -246,9 +246,9 @@ TEST_F(ShellTest, NewSwipeNamesStraightGesturesOnly) {
         GestureCase{{500, 500}, {200, 200}, ""}, GestureCase{{500, 500}, {500, 500}, ""}}) {
     SCOPED_TRACE(testing::Message() << c.to.x << "," << c.to.y);
     engine::log::LogCapture log;
-    input->push_pointer_down(c.from);
+    input().push_pointer_down(c.from);
     step();
-    input->push_pointer_up(c.to);
+    input().push_pointer_up(c.to);
     step();
     const int named = log.count(" swipe");
     if (*c.logged) {
