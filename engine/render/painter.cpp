@@ -227,10 +227,10 @@ void Painter::fill_arc(float cx, float cy, float radius, float thickness, float 
         float ang = std::atan2(dy, dx) * 180 / kPi - start;
         ang = std::fmod(ang, 360.0f);
         if (ang < 0) ang += 360;
-        // Distance outside the swept angle, measured along the ring in pixels.
-        float outside = 0;
-        if (ang > sweep) outside = std::min(ang - sweep, 360 - ang);
-        k *= std::clamp(0.5f - outside * kPi / 180 * dist, 0.0f, 1.0f);
+        // Signed distance to the nearer end of the sweep, along the ring, in pixels.
+        const float ends =
+            ang <= sweep ? -std::min(ang, sweep - ang) : std::min(ang - sweep, 360 - ang);
+        k *= std::clamp(0.5f - ends * kPi / 180 * dist, 0.0f, 1.0f);
       }
       cov[static_cast<std::size_t>(x - box.x0)] = static_cast<std::uint8_t>(k * 255 + 0.5f);
     }
