@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/log/log.h"
+#include "engine/net/http_client.h"
 #include "engine/platform/platform.h"
 
 namespace engine::testing {
@@ -60,7 +61,10 @@ void Harness::start() {
   platform_ = std::make_unique<Platform>(config);
   runtime_ = std::make_unique<Runtime>();
   Platform* platform = platform_.get();
-  runtime_->add_frame_hook(FramePhase::BeforeUpdate, [platform] { platform->update(); });
+  runtime_->add_frame_hook(FramePhase::BeforeUpdate, [platform] {
+    platform->update();
+    HttpClient::shared().poll();
+  });
 }
 
 void Harness::stop() {
