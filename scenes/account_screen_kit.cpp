@@ -132,6 +132,16 @@ engine::Label& make_text(engine::SceneObject& parent, std::string name, std::str
   return label;
 }
 
+void make_footer_brand(engine::SceneObject& content) {
+  auto texture = load_image("images/logo_wordmark.png");
+  if (!texture) return;
+  engine::RectTransform& rt = make_rect(content, "FooterBrand", {0.5f, 0.0f}, {0, 16}, {440, 97});
+  engine::Image& image = add_image(rt.object(), engine::Color::white().with_alpha(0.45f));
+  image.texture = std::move(texture);
+  image.preserve_aspect = true;
+  image.catches_touches = false;
+}
+
 engine::Toggle& make_check_box(engine::SceneObject& parent, std::string name, float top,
                                float left) {
   constexpr float kBox = 72;

@@ -60,6 +60,9 @@ engine::Button& make_link(engine::SceneObject& parent, std::string name, std::st
 engine::Label& make_text(engine::SceneObject& parent, std::string name, std::string text, float top,
                          engine::Vec2 size, float fontSize, bool bold, engine::Color ink);
 
+// The game's name, small and subdued, at the foot of a form screen.
+void make_footer_brand(engine::SceneObject& content);
+
 // A check box with its box and check mark; `top` and `left` place it in the parent.
 engine::Toggle& make_check_box(engine::SceneObject& parent, std::string name, float top,
                                float left);

@@ -45,7 +45,7 @@ void build_profile_screen(engine::Scene& scene) {
                                        {0, -kActions}, kFormWidth);
   ui.termsButton =
       &make_link(content, "TermsButton", "TERMOS DE USO", kActions + style::kButtonHeight + 32,
-                 {kFormWidth, 72}, style::kInkSecondary);
+                 {kFormWidth, 72}, style::kInkSecondary, style::kCaptionSize);
 
   engine::RectTransform& bottom =
       make_rect(content, "Bottom", {0.5f, 0.0f}, {0, 0}, {kFormWidth, style::kButtonHeight});

@@ -47,6 +47,16 @@ engine::SceneObject& make_step_card(engine::SceneObject& area, std::string name,
             true, style::kInkOnSurface);
   make_text(card.object(), "Help", std::move(help), 248, {kInner, 112}, style::kCaptionSize, false,
             style::kInkOnSurface);
+
+  // Where this step sits among the three, under the card; it fades with its panel.
+  engine::RectTransform& dots =
+      make_rect(card.object(), "Progress", {0.5f, 0.0f}, {0, -72}, {3 * 48, 24});
+  for (int i = 1; i <= 3; ++i) {
+    engine::RectTransform& dot = make_rect(dots.object(), "Dot" + std::to_string(i), {0, 0.5f},
+                                           {static_cast<float>(i - 1) * 48 + 12, 0}, {24, 24});
+    add_image(dot.object(), i == step ? style::kPrimary : style::kInkSecondary.with_alpha(0.4f), 12)
+        .catches_touches = false;
+  }
   return card.object();
 }
 
@@ -75,33 +85,34 @@ void build_recover_password_screen(engine::Scene& scene) {
 
   engine::SceneObject& send = make_step_card(
       area.object(), "SendCode", 1, "ESQUECEU A SENHA?",
-      "Informe o e-mail da sua conta. Enviaremos um código para você criar uma nova senha.", 960,
+      "Informe o e-mail da sua conta. Enviaremos um código para você criar uma nova senha.", 988,
       true);
   ui.sendCodeCanvasGroup = send.get_component<engine::CanvasGroup>();
-  ui.emailInputField = &card_field(send, "EmailField", "E-MAIL", "seu@email.com", 392, false);
-  ui.sendButton = &card_primary(send, "SendButton", "ENVIAR CÓDIGO", 616);
+  ui.emailInputField = &card_field(send, "EmailField", "E-MAIL", "seu@email.com", 384, false);
+  ui.sendButton = &card_primary(send, "SendButton", "ENVIAR CÓDIGO", 612);
   ui.hasCodeButton =
-      &make_secondary_button(send, "HasCodeButton", "JÁ TENHO UM CÓDIGO", 784, kInner, true);
+      &make_secondary_button(send, "HasCodeButton", "JÁ TENHO UM CÓDIGO", 780, kInner, true);
 
   engine::SceneObject& write = make_step_card(
       area.object(), "WriteCode", 2, "DIGITE O CÓDIGO",
-      "Confira sua caixa de entrada e digite o código que enviamos para o seu e-mail.", 960, false);
+      "Confira sua caixa de entrada e digite o código que enviamos para o seu e-mail.", 988, false);
   ui.writeCodeCanvasGroup = write.get_component<engine::CanvasGroup>();
-  ui.codeInputField = &card_field(write, "CodeField", "CÓDIGO", "000000", 392, false);
-  ui.checkCodeButton = &card_primary(write, "CheckCodeButton", "CONTINUAR", 616);
+  ui.codeInputField = &card_field(write, "CodeField", "CÓDIGO", "000000", 384, false);
+  ui.checkCodeButton = &card_primary(write, "CheckCodeButton", "CONTINUAR", 612);
   ui.resendButton =
-      &make_secondary_button(write, "ResendButton", "REENVIAR CÓDIGO", 784, kInner, true);
+      &make_secondary_button(write, "ResendButton", "REENVIAR CÓDIGO", 780, kInner, true);
 
   engine::SceneObject& change =
       make_step_card(area.object(), "ChangePassword", 3, "NOVA SENHA",
                      "Escolha a nova senha e repita-a para confirmar.", 1040, false);
   ui.changePasswordCanvasGroup = change.get_component<engine::CanvasGroup>();
   ui.newPasswordInputField =
-      &card_field(change, "NewPasswordField", "NOVA SENHA", "Nova senha", 392, true);
+      &card_field(change, "NewPasswordField", "NOVA SENHA", "Nova senha", 384, true);
   ui.confirmPasswordInputField = &card_field(change, "ConfirmPasswordField", "CONFIRMAR SENHA",
-                                             "Repita a nova senha", 392 + kFieldBlock + 24, true);
-  ui.changeButton = &card_primary(change, "ChangeButton", "ALTERAR SENHA", 848);
+                                             "Repita a nova senha", 384 + kFieldBlock + 24, true);
+  ui.changeButton = &card_primary(change, "ChangeButton", "ALTERAR SENHA", 832);
 
+  make_footer_brand(content);
   content.add_component<screens::RecoverPasswordController>(&ui);
 }
 

@@ -34,22 +34,26 @@ void build_register_screen(engine::Scene& scene) {
   ui.passwordInputField =
       &make_field(content, "PasswordField", "SENHA", "Crie uma senha", kFirst + 3 * kStep, true);
 
-  // The terms row is authored in full; the screen hides it when it opens.
-  constexpr float kTermsTop = kFirst + 4 * kStep + 8;
+  constexpr float kCreateTop = kFirst + 4 * kStep + 24;
+  ui.createButton = &make_primary_button(content, "CreateButton", "CRIAR CONTA", {0.5f, 1.0f},
+                                         {0, -kCreateTop}, kFormWidth);
+  // Every registration states that the terms were accepted, so the player is told so here.
+  constexpr float kNoteTop = kCreateTop + style::kButtonHeight + 32;
+  make_text(content, "TermsNote", "Ao criar a conta, você aceita os termos de uso.", kNoteTop,
+            {kFormWidth, 56}, style::kCaptionSize, false, style::kInkSecondary);
+
+  // The terms row is authored in full; the screen hides it when it opens, and it sits last so
+  // that hiding it leaves no gap in the form.
+  constexpr float kTermsTop = kNoteTop + 88;
   constexpr float kLeft = (1080 - 2 * style::kSafeMargin - kFormWidth) / 2;
   ui.termsToggle = &make_check_box(content, "TermsToggle", kTermsTop, kLeft);
-  engine::Button& terms = make_link(content, "TermsButton", "Li e aceito os termos de uso",
-                                    kTermsTop, {kFormWidth - 104, 72}, style::kInkSecondary);
+  engine::Button& terms =
+      make_link(content, "TermsButton", "Li e aceito os termos de uso", kTermsTop,
+                {kFormWidth - 104, 72}, style::kInkSecondary, style::kCaptionSize);
   terms.object().get_component<engine::RectTransform>()->anchored_position.x = 52;
   ui.termsButton = &terms;
 
-  ui.createButton = &make_primary_button(content, "CreateButton", "CRIAR CONTA", {0.5f, 1.0f},
-                                         {0, -(kTermsTop + 112)}, kFormWidth);
-
-  make_text(content, "Footnote", "Você entra com o e-mail e a senha que escolher aqui.",
-            kTermsTop + 112 + style::kButtonHeight + 32, {kFormWidth, 56}, style::kCaptionSize,
-            false, style::kInkSecondary);
-
+  make_footer_brand(content);
   content.add_component<screens::RegisterController>(&ui);
 }
 

@@ -44,7 +44,7 @@ AccountRun::AccountRun() {
   api = scripted.get();
   API::APIFactory::Initialize("", std::move(scripted), false);
 
-  if (!engine::Input::exists()) input = std::make_unique<engine::Input>(harness.runtime());
+  driver = std::make_unique<engine::testing::UiDriver>(harness);
   auto& scenes = harness.scenes();
   scenes::register_all_scenes(scenes);
   scenes.register_builder(shell::SceneName::Login, scenes::build_login_screen);

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "engine/core/scene.h"
+#include "engine/log/log_capture.h"
 #include "engine/testing/harness.h"
-#include "engine/ui/input.h"
+#include "engine/testing/ui_driver.h"
 #include "tests/screens/account/scripted_api.h"
 
 namespace engine {
@@ -62,7 +63,12 @@ class AccountRun {
   }
 
   engine::testing::Harness harness;
-  std::unique_ptr<engine::Input> input;
+  // Whether any line logged during the test contains `secret` (a password, token or code).
+  bool logged(const std::string& secret) const { return logs.contains(secret); }
+
+  engine::log::LogCapture logs;
+  // Input and a renderer sized to the screen, for touches and screenshots.
+  std::unique_ptr<engine::testing::UiDriver> driver;
   ScriptedApi* api = nullptr;  // owned by the endpoint registry; none against a real server
 
  private:

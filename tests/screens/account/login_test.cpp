@@ -68,11 +68,14 @@ TEST_P(LoginOutcomes, TellsThePlayer) {
                                         "open Modal_Notification"}));
     EXPECT_FALSE(modal_events().back().loadingStillLoaded)
         << "the notification opened over the loading modal";
+    EXPECT_EQ(logs.count(engine::log::Level::Error), 1) << "the backend's message is logged";
   } else {
     EXPECT_EQ(shown_notification(), std::nullopt);
     EXPECT_EQ(modal_sequence(),
               (std::vector<std::string>{"open Modal_Loading", "close Modal_Loading"}));
   }
+  EXPECT_FALSE(logged("s3gredo"));
+  EXPECT_FALSE(logged(kToken));
   auto stored = API::TokenStore::ForPlatform().GetToken();
   if (row.tokenKept) {
     EXPECT_EQ(stored, kToken);

@@ -199,6 +199,8 @@ TEST_P(ResetOutcomes, TellsThePlayer) {
 
   EXPECT_EQ(screen(), row.screen);
   EXPECT_EQ(shown_notification(), row.notification);
+  EXPECT_FALSE(logged("654321")) << "a reset code is a secret";
+  EXPECT_FALSE(logged("Nova#1"));
   EXPECT_EQ(modal_sequence(), kLoadingThenNotice);
   EXPECT_FALSE(modal_events().back().loadingStillLoaded);
   if (std::string(row.screen) == "RecoverPassword") {

@@ -83,6 +83,7 @@ TEST_P(RegisterOutcomes, TellsThePlayer) {
   EXPECT_EQ(api->requests[0].body->dump(),
             R"({"name":"Bia","phone":"21 98888-0000","email":"bia@example.com",)"
             R"("password":"segredo1","hasAcceptedTerms":true})");
+  EXPECT_FALSE(logged("segredo1"));
   // Registration never signs in.
   EXPECT_FALSE(API::TokenStore::ForPlatform().HasToken());
   if (row.notification) {
