@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "engine/log/log.h"
 #include "engine/ui/input.h"
@@ -41,6 +43,14 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const DesktopWindowOptions& o
     return nullptr;
   }
   impl->video_started = true;
+  // With no display SDL falls back to drivers that draw nowhere; a window there would look
+  // like a hung game. Only someone who asked for such a driver gets one.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string name = driver ? driver : "";
+  if ((name == "offscreen" || name == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+    error = no_display_message("only the " + name + " video driver is available");
+    return nullptr;
+  }
   int w = options.width, h = options.height;
   if (w <= 0 || h <= 0) {
     SDL_Rect usable{0, 0, 1080, 1920};
