@@ -1,6 +1,7 @@
 #include "scenes/account_screen_kit.h"
 
 #include <utility>
+#include <vector>
 
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_field.h"
 #include "engine/ui/toggle.h"
+#include "foundation/sound_manager_struct.h"
 #include "scenes/scene_textures.h"
 #include "scenes/style.h"
 #include "scenes/ui_kit.h"
@@ -130,6 +132,13 @@ engine::Label& make_text(engine::SceneObject& parent, std::string name, std::str
   engine::Label& label = add_label(rt.object(), std::move(text), fontSize, bold, inkColor);
   label.auto_size = true;
   return label;
+}
+
+void add_click_sounds(engine::SceneObject& root) {
+  std::vector<engine::Button*> buttons;
+  root.collect_components_in_children(buttons);
+  for (engine::Button* button : buttons)
+    button->add_listener([] { Tavrix::SoundManagerStruct::PlaySound("Button"); });
 }
 
 void make_footer_brand(engine::SceneObject& content) {

@@ -60,6 +60,9 @@ engine::Button& make_link(engine::SceneObject& parent, std::string name, std::st
 engine::Label& make_text(engine::SceneObject& parent, std::string name, std::string text, float top,
                          engine::Vec2 size, float fontSize, bool bold, engine::Color ink);
 
+// Every button under `root` plays the game's click sound (through the sound bus) when pressed.
+void add_click_sounds(engine::SceneObject& root);
+
 // The game's name, small and subdued, at the foot of a form screen.
 void make_footer_brand(engine::SceneObject& content);
 

@@ -83,6 +83,7 @@ void build_login_screen(engine::Scene& scene) {
   ui.registerButton = &make_link(registerRow.object(), "RegisterButton", "CRIAR CONTA", 48,
                                  {kFormWidth, 64}, style::kPrimary, style::kBodySize);
 
+  add_click_sounds(content);
   content.add_component<screens::LoginController>(&ui);
 }
 

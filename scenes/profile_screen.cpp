@@ -52,6 +52,7 @@ void build_profile_screen(engine::Scene& scene) {
   ui.logoutButton =
       &make_secondary_button(bottom.object(), "LogoutButton", "SAIR DA CONTA", 0, kFormWidth);
 
+  add_click_sounds(content);
   content.add_component<screens::ProfileController>(&ui);
 }
 

@@ -113,6 +113,7 @@ void build_recover_password_screen(engine::Scene& scene) {
   ui.changeButton = &card_primary(change, "ChangeButton", "ALTERAR SENHA", 832);
 
   make_footer_brand(content);
+  add_click_sounds(content);
   content.add_component<screens::RecoverPasswordController>(&ui);
 }
 

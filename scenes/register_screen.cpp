@@ -54,6 +54,7 @@ void build_register_screen(engine::Scene& scene) {
   ui.termsButton = &terms;
 
   make_footer_brand(content);
+  add_click_sounds(content);
   content.add_component<screens::RegisterController>(&ui);
 }
 
