@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -7,6 +10,8 @@
 #include "api/account/user_data.h"
 #include "api/token_store.h"
 #include "engine/net/http_client.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/secret_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_field.h"
 #include "foundation/data_controller.h"
@@ -144,6 +149,34 @@ TEST_F(LoginTest, SignInFetchesTheUserWithTheNewToken) {
   EXPECT_EQ(api->requests[1].method, "GET");
   EXPECT_EQ(api->requests[1].uri, "/users/me");
   EXPECT_FALSE(api->requests[1].body);
+}
+
+// What a relaunch reads: the files of the data directory, through a fresh store.
+TEST_F(LoginTest, TokenKeptOnDiskWhenTheUserFetchFails) {
+  api->answers = {Answer::Ok(kTokenBody), Answer::Status(500)};
+  enter("ana@example.com", "s3gredo");
+  settle();
+  ASSERT_EQ(shown_notification(), kDefault);
+  engine::SecretStore relaunch(harness.platform().secrets().path());
+  EXPECT_EQ(relaunch.get("token"), kToken);
+}
+
+TEST_F(LoginTest, TokenAndPasswordAreInNoFileInClear) {
+  api->answers = {Answer::Ok(kTokenBody), Answer::Ok(kUser)};
+  enter("ana@example.com", "s3gredo");
+  settle();
+  ASSERT_EQ(screen(), "MainMenu");
+  harness.platform().settings().save();
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(harness.data_dir())) {
+    if (!entry.is_regular_file()) continue;
+    ++files;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.find(kToken), std::string::npos) << entry.path();
+    EXPECT_EQ(bytes.find("s3gredo"), std::string::npos) << entry.path();
+  }
+  EXPECT_GT(files, 0) << "the token was written somewhere";
 }
 
 TEST_F(LoginTest, SocialButtonsReopenTheLastNotification) {
