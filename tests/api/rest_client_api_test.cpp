@@ -230,7 +230,9 @@ TEST_F(RestClientApiTest, SendsTheMethodTheBodyAndTheDefaultHeaders) {
   next = {200, R"({"id": 1})"};
   API::RequestOptions options = api_test::Options(server.url() + "/users/1");
   options.body = engine::Json::object().set("name", engine::Json("Ana"));
+  // One at a time: two requests in flight may reach the server in either order.
   api.Put<UserProxy, ErrorProxy>(options, {}, {});
+  ASSERT_TRUE(net_test::PumpAll(client));
   api.Post<UserProxy, ErrorProxy>(options, {}, {});
   ASSERT_TRUE(net_test::PumpAll(client));
   auto requests = server.requests();
