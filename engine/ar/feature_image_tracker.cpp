@@ -6,7 +6,6 @@
 #include <opencv2/calib3d.hpp>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
-#include <opencv2/video/tracking.hpp>
 
 #include "engine/ar/opencv/cv_convert.h"
 #include "engine/ar/opencv/frame_view.h"
@@ -24,38 +23,19 @@ using cvx::Quad;
 
 namespace {
 
-constexpr float kFlowBackPixels = 1.0f;
 constexpr double kExclusiveOverlap = 0.5;
 constexpr int kMaskMargin = 8;
+constexpr int kFollowFlowLevels = 2;
+constexpr int kMaxIndexedFeatures = 150000;
+constexpr int kMinFeaturesPerReference = 150;
+constexpr int kMaxTiltedLibrary = 64;
 
-// Follows texture points from the previous frame into this one; the homography between the two
-// frames predicts where the picture now is, so the fine alignment starts close.
-bool predict_by_flow(const std::vector<cv::Mat>& prev_pyr, const std::vector<cv::Mat>& cur_pyr,
-                     const std::vector<cv::Point2f>& points, cv::Matx33d& motion) {
-  if (prev_pyr.empty() || cur_pyr.empty() || points.size() < 8) return false;
-  if (prev_pyr[0].size() != cur_pyr[0].size()) return false;
-  const cv::Size win(cvx::FrameView::kFlowWindow, cvx::FrameView::kFlowWindow);
-  const cv::TermCriteria stop(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.03);
-  std::vector<cv::Point2f> to, back;
-  std::vector<unsigned char> st1, st2;
-  std::vector<float> err;
-  cv::calcOpticalFlowPyrLK(prev_pyr, cur_pyr, points, to, st1, err, win,
-                           cvx::FrameView::kFlowLevels, stop);
-  cv::calcOpticalFlowPyrLK(cur_pyr, prev_pyr, to, back, st2, err, win, cvx::FrameView::kFlowLevels,
-                           stop);
-  std::vector<cv::Point2f> a, b;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const cv::Point2f d = back[i] - points[i];
-    if (st1[i] && st2[i] && d.dot(d) < kFlowBackPixels * kFlowBackPixels) {
-      a.push_back(points[i]);
-      b.push_back(to[i]);
-    }
-  }
-  if (a.size() < 8) return false;
-  cv::Mat h = cv::findHomography(a, b, cv::RANSAC, 3.0);
-  if (h.empty()) return false;
-  motion = cv::Matx33d(h);
-  return true;
+// Where the picture should be now if it keeps moving as it did between the last two frames.
+cv::Matx33d keep_moving(const cv::Matx33d& before, const cv::Matx33d& now) {
+  const cv::Matx33d step = now * before.inv();
+  cv::Matx33d next = step * now;
+  if (std::abs(next(2, 2)) < 1e-12) return now;
+  return next * (1.0 / next(2, 2));
 }
 
 }  // namespace
@@ -64,7 +44,6 @@ struct FeatureImageTracker::Impl {
   std::vector<cvx::ReferenceModel> models;
   std::unique_ptr<cvx::ImageDetector> detector;
   std::vector<cvx::TargetTrack> targets;
-  std::vector<cv::Mat> prev_pyr;
   cvx::FrameView view;
   long long frame_counter = 0;
   bool warned_intrinsics = false;
@@ -76,9 +55,16 @@ FeatureImageTracker::FeatureImageTracker(ReferenceImageLibrary library,
     : library_(std::move(library)), options_(options), impl_(std::make_unique<Impl>()) {
   cv::Ptr<cv::ORB> orb = cv::ORB::create(options_.reference_features, 1.2f, 8, 19, 0, 2,
                                          cv::ORB::HARRIS_SCORE, 19, 12);
+  // Large libraries learn fewer features per picture, so one search over all of them stays
+  // within a few hundred milliseconds; tilted views are only affordable for small ones.
+  FeatureTrackerOptions learning = options_;
+  const int count = std::max<int>(1, static_cast<int>(library_.count()));
+  learning.reference_features = std::clamp(kMaxIndexedFeatures / count, kMinFeaturesPerReference,
+                                           options_.reference_features);
+  learning.learn_tilted_views = options_.learn_tilted_views && count <= kMaxTiltedLibrary;
   for (std::size_t i = 0; i < library_.count(); ++i) {
     try {
-      impl_->models.push_back(cvx::build_reference_model(library_.image(i), options_, *orb));
+      impl_->models.push_back(cvx::build_reference_model(library_.image(i), learning, *orb));
     } catch (const cv::Exception& e) {
       log::error("image tracker: cannot learn reference \"" + library_.name(i) + "\": " + e.what());
       impl_->models.emplace_back();
@@ -101,7 +87,6 @@ std::size_t FeatureImageTracker::usable_references() const {
 
 void FeatureImageTracker::reset() {
   for (auto& t : impl_->targets) t = {};
-  impl_->prev_pyr.clear();
 }
 
 std::vector<TrackedImage> FeatureImageTracker::trackables() const {
@@ -151,27 +136,27 @@ TrackedImagesChanged FeatureImageTracker::process(const CameraFrame& frame,
       t.found_this_frame = false;
       t.newly_added = false;
       if (t.state == TrackingState::None) continue;
-      cv::Matx33d guess = t.h;
-      if (t.state == TrackingState::Tracking) {
-        s.view.build_flow_pyramid();
-        cv::Matx33d motion;
-        if (predict_by_flow(s.prev_pyr, s.view.flow_pyr, t.points, motion)) guess = motion * t.h;
-      }
-      cvx::AlignResult fit =
-          cvx::align_to_reference(s.models[m], guess, s.view, options_.min_inliers);
-      if ((!fit.ok || fit.correlation < options_.min_correlation) && !(guess == t.h)) {
+      const cv::Matx33d guess = t.state == TrackingState::Tracking && t.has_previous
+                                    ? keep_moving(t.previous_h, t.h)
+                                    : t.h;
+      // A picture followed from the last frame is near its prediction, so a shallow flow
+      // pyramid suffices; the full depth is kept for the retry.
+      cvx::AlignResult fit = cvx::align_to_reference(s.models[m], guess, s.view,
+                                                     options_.min_inliers, kFollowFlowLevels);
+      if (!fit.ok || fit.correlation < options_.min_correlation) {
         fit = cvx::align_to_reference(s.models[m], t.h, s.view, options_.min_inliers);
       }
       if (fit.ok && fit.correlation >= options_.min_correlation) {
+        t.previous_h = t.h;
+        t.has_previous = t.state == TrackingState::Tracking;
         t.h = fit.h;
         t.correlation = fit.correlation;
-        t.points = std::move(fit.frame_points);
         t.state = TrackingState::Tracking;
         t.lost_frames = 0;
         t.found_this_frame = true;
       } else {
         t.state = TrackingState::Limited;
-        t.points.clear();
+        t.has_previous = false;
         ++t.lost_frames;
       }
     }
@@ -190,7 +175,6 @@ TrackedImagesChanged FeatureImageTracker::process(const CameraFrame& frame,
         cvx::TargetTrack& loser = ta.correlation < tb.correlation ? ta : tb;
         loser.found_this_frame = false;
         loser.state = TrackingState::Limited;
-        loser.points.clear();
         ++loser.lost_frames;
       }
     }
@@ -230,8 +214,8 @@ TrackedImagesChanged FeatureImageTracker::process(const CameraFrame& frame,
         cvx::TargetTrack& t = s.targets[static_cast<std::size_t>(d.model)];
         t.newly_added = t.state == TrackingState::None;
         t.h = d.fit.h;
+        t.has_previous = false;
         t.correlation = d.fit.correlation;
-        t.points = std::move(d.fit.frame_points);
         t.state = TrackingState::Tracking;
         t.lost_frames = 0;
         t.found_this_frame = true;
@@ -274,13 +258,6 @@ TrackedImagesChanged FeatureImageTracker::process(const CameraFrame& frame,
       }
       t.last.state = t.state;
       (t.newly_added ? report.added : report.updated).push_back(t.last);
-    }
-
-    if (tracking > 0) {
-      s.view.build_flow_pyramid();
-      s.prev_pyr = s.view.flow_pyr;
-    } else {
-      s.prev_pyr.clear();
     }
   } catch (const cv::Exception& e) {
     log::error(std::string("image tracker: frame skipped after an internal error: ") + e.what());

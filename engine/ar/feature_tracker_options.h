@@ -10,7 +10,7 @@ struct FeatureTrackerOptions {
   int working_max_side = 800;
   // Detection runs on a further reduced copy of the frame.
   int detect_max_side = 640;
-  int frame_features = 1000;
+  int frame_features = 800;
   int reference_features = 500;
   // References are reduced to this longest side before their features are taken.
   int reference_train_side = 480;

@@ -21,7 +21,9 @@ VideoFileSource::VideoFileSource(const std::string& path) : capture_(std::make_u
     error_ = "no video file at " + path;
   } else {
     try {
-      ok_ = capture_->file.open(path, cv::CAP_ANY);
+      // FFmpeg alone: it reads every common container, and a broken file is refused at once,
+      // without the other back ends' long probing (which also loads device libraries).
+      ok_ = capture_->file.open(path, cv::CAP_FFMPEG);
       if (ok_) {
         width_ = static_cast<int>(capture_->file.get(cv::CAP_PROP_FRAME_WIDTH));
         height_ = static_cast<int>(capture_->file.get(cv::CAP_PROP_FRAME_HEIGHT));

@@ -1,6 +1,8 @@
 #include "engine/ar/webcam_source.h"
 
 #include <chrono>
+#include <filesystem>
+#include <system_error>
 
 #include <opencv2/videoio.hpp>
 
@@ -16,8 +18,13 @@ struct WebcamSource::Capture {
 
 WebcamSource::WebcamSource(int device, int width, int height)
     : capture_(std::make_unique<Capture>()), width_(width), height_(height) {
+  // Asking for a device node that is not there would only make the capture layer probe and
+  // complain on its own; the node's absence says enough.
+  std::error_code ec;
+  const std::string node = "/dev/video" + std::to_string(device);
+  const bool present = device >= 0 && std::filesystem::exists(node, ec);
   try {
-    ok_ = capture_->device.open(device, cv::CAP_V4L2);
+    ok_ = present && capture_->device.open(device, cv::CAP_V4L2);
     if (ok_) {
       capture_->device.set(cv::CAP_PROP_FRAME_WIDTH, width);
       capture_->device.set(cv::CAP_PROP_FRAME_HEIGHT, height);
@@ -28,8 +35,8 @@ WebcamSource::WebcamSource(int device, int width, int height)
     ok_ = false;
   }
   if (!ok_) {
-    error_ = "no camera at /dev/video" + std::to_string(device) +
-             " (is one plugged in and readable?); try the virtual camera instead";
+    error_ = "no camera at " + node + " (is one plugged in and readable?); try the virtual " +
+             "camera instead";
     log::error("webcam: " + error_);
   }
 }

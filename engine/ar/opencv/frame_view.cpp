@@ -1,7 +1,6 @@
 #include "engine/ar/opencv/frame_view.h"
 
 #include <opencv2/imgproc.hpp>
-#include <opencv2/video/tracking.hpp>
 
 namespace engine::cvx {
 
@@ -14,12 +13,6 @@ void FrameView::prepare(const cv::Mat& working_gray, double scale_to_caller) {
     cv::pyrDown(levels.back(), next);
     levels.push_back(next);
   }
-  flow_pyr.clear();
-}
-
-void FrameView::build_flow_pyramid() {
-  if (!flow_pyr.empty() || gray.empty()) return;
-  cv::buildOpticalFlowPyramid(gray, flow_pyr, cv::Size(kFlowWindow, kFlowWindow), kFlowLevels);
 }
 
 }  // namespace engine::cvx

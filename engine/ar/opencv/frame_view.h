@@ -10,18 +10,14 @@ namespace engine::cvx {
 
 // One working frame with the reductions every step of the tracker shares, made once per frame.
 struct FrameView {
-  cv::Mat gray;                   // working resolution
-  std::vector<cv::Mat> levels;    // levels[0] is `gray`, then halvings
-  std::vector<cv::Mat> flow_pyr;  // optical-flow pyramid, built only while something is tracked
-  double to_caller = 1.0;         // working pixels -> caller's pixels
+  cv::Mat gray;                 // working resolution
+  std::vector<cv::Mat> levels;  // levels[0] is `gray`, then halvings
+  double to_caller = 1.0;       // working pixels -> caller's pixels
 
   cv::Size size() const { return gray.size(); }
   static constexpr int kLevels = 4;
-  static constexpr int kFlowWindow = 15;
-  static constexpr int kFlowLevels = 3;
 
   void prepare(const cv::Mat& working_gray, double scale_to_caller);
-  void build_flow_pyramid();
 };
 
 }  // namespace engine::cvx

@@ -132,7 +132,7 @@ ReferenceModel build_reference_model(const ReferenceImage& image,
   orb.setMaxFeatures(options.reference_features);
   learn_view(small, cv::Matx23d(1, 0, 0, 0, 1, 0), orb, points, rows);
   if (options.learn_tilted_views) {
-    orb.setMaxFeatures(std::max(50, options.reference_features / 2));
+    orb.setMaxFeatures(std::max(50, options.reference_features / 4));
     for (double direction : {0.0, 45.0, 90.0, 135.0}) {
       learn_view(small, tilt_map(55.0, direction, small.size()), orb, points, rows);
     }

@@ -13,10 +13,11 @@ namespace engine::cvx {
 
 // What the tracker remembers about one reference between frames.
 struct TargetTrack {
-  TrackingState state = TrackingState::None;  // None: not reported at present
-  cv::Matx33d h = cv::Matx33d::eye();         // reference level 0 -> working frame
+  TrackingState state = TrackingState::None;    // None: not reported at present
+  cv::Matx33d h = cv::Matx33d::eye();           // reference level 0 -> working frame
+  cv::Matx33d previous_h = cv::Matx33d::eye();  // one frame earlier, while tracking throughout
+  bool has_previous = false;
   double correlation = 0.0;
-  std::vector<cv::Point2f> points;  // where its texture was in the previous frame
   int lost_frames = 0;
   bool found_this_frame = false;
   bool newly_added = false;

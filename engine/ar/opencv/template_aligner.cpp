@@ -13,11 +13,10 @@ namespace engine::cvx {
 namespace {
 
 constexpr int kWindow = 15;
-constexpr int kFlowLevels = 3;
 constexpr int kSearchMargin = 24;
 constexpr float kForwardBackwardPixels = 0.7f;
 constexpr double kFitPixels = 2.0;
-constexpr std::size_t kMaxPoints = 120;
+constexpr std::size_t kMaxPoints = 60;
 
 int level_for(double scale, int levels) {
   if (scale >= 1.0) return 0;
@@ -28,7 +27,7 @@ int level_for(double scale, int levels) {
 }  // namespace
 
 AlignResult align_to_reference(const ReferenceModel& model, const cv::Matx33d& guess,
-                               const FrameView& frame, int min_inliers) {
+                               const FrameView& frame, int min_inliers, int flow_levels) {
   AlignResult result;
   const Quad quad = project_corners(guess, model.size);
   if (!plausible(quad, frame.size(), 64.0)) return result;
@@ -85,14 +84,14 @@ AlignResult align_to_reference(const ReferenceModel& model, const cv::Matx33d& g
 
   std::vector<cv::Mat> pyr_t, pyr_f;
   const cv::Size win(kWindow, kWindow);
-  cv::buildOpticalFlowPyramid(templ_n, pyr_t, win, kFlowLevels);
-  cv::buildOpticalFlowPyramid(roi, pyr_f, win, kFlowLevels);
-  const cv::TermCriteria stop(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.01);
+  cv::buildOpticalFlowPyramid(templ_n, pyr_t, win, flow_levels);
+  cv::buildOpticalFlowPyramid(roi, pyr_f, win, flow_levels);
+  const cv::TermCriteria stop(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 12, 0.02);
   std::vector<cv::Point2f> to, back;
   std::vector<unsigned char> st_fwd, st_back;
   std::vector<float> err;
-  cv::calcOpticalFlowPyrLK(pyr_t, pyr_f, from, to, st_fwd, err, win, kFlowLevels, stop);
-  cv::calcOpticalFlowPyrLK(pyr_f, pyr_t, to, back, st_back, err, win, kFlowLevels, stop);
+  cv::calcOpticalFlowPyrLK(pyr_t, pyr_f, from, to, st_fwd, err, win, flow_levels, stop);
+  cv::calcOpticalFlowPyrLK(pyr_f, pyr_t, to, back, st_back, err, win, flow_levels, stop);
 
   std::vector<cv::Point2f> good_ref, good_frame;
   const cv::Point2f offset(static_cast<float>(box.x), static_cast<float>(box.y));
@@ -109,10 +108,7 @@ AlignResult align_to_reference(const ReferenceModel& model, const cv::Matx33d& g
   cv::Mat h =
       cv::findHomography(good_ref, good_frame, cv::RANSAC, kFitPixels, inlier_mask, 500, 0.995);
   if (h.empty()) return result;
-  for (std::size_t i = 0; i < inlier_mask.size(); ++i) {
-    if (inlier_mask[i]) result.frame_points.push_back(good_frame[i]);
-  }
-  result.inliers = static_cast<int>(result.frame_points.size());
+  result.inliers = static_cast<int>(std::count(inlier_mask.begin(), inlier_mask.end(), 1));
   result.h = cv::Matx33d(h);
   if (result.inliers < min_inliers) return result;
   if (!plausible(project_corners(result.h, model.size), frame.size(), 64.0)) return result;

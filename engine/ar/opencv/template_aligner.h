@@ -16,7 +16,6 @@ struct AlignResult {
   cv::Matx33d h = cv::Matx33d::eye();  // reference level 0 -> working frame
   int inliers = 0;
   double correlation = 0.0;
-  std::vector<cv::Point2f> frame_points;  // inlier positions, seeds for next frame's flow
 };
 
 // Refines a rough homography against the reference itself: the reference is drawn where the
@@ -24,8 +23,9 @@ struct AlignResult {
 // (kept only when the flow back lands where it started) and the homography is fitted anew.
 // Anchoring on the reference rather than on the previous frame is what keeps the estimate from
 // drifting while an image is followed for a long time.
+// `flow_levels` bounds how far off the guess may be (about 8 * 2^levels pixels).
 AlignResult align_to_reference(const ReferenceModel& model, const cv::Matx33d& guess,
-                               const FrameView& frame, int min_inliers);
+                               const FrameView& frame, int min_inliers, int flow_levels = 3);
 
 // Normalised cross-correlation of the frame, rectified through `h`, with the reference's
 // thumbnail; 0 when too little of the picture lies inside the frame.

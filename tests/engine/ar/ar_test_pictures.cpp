@@ -5,6 +5,7 @@
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+#include <opencv2/videoio.hpp>
 
 #include "engine/ar/synthetic_pictures.h"
 
@@ -28,6 +29,19 @@ void write_png(const engine::CameraFrame& frame, const std::filesystem::path& pa
   const int type = frame.format == engine::PixelFormat::Bgr8 ? CV_8UC3 : CV_8UC1;
   cv::Mat m(frame.height, frame.width, type, const_cast<std::uint8_t*>(frame.pixels.data()));
   cv::imwrite(path.string(), m);
+}
+
+bool write_video(const std::vector<engine::CameraFrame>& frames, const std::filesystem::path& path,
+                 double fps) {
+  if (frames.empty()) return false;
+  cv::VideoWriter writer(path.string(), cv::CAP_FFMPEG, cv::VideoWriter::fourcc('M', 'J', 'P', 'G'),
+                         fps, cv::Size(frames[0].width, frames[0].height));
+  if (!writer.isOpened()) return false;
+  for (const auto& f : frames) {
+    writer.write(cv::Mat(f.height, f.width, CV_8UC3, const_cast<std::uint8_t*>(f.pixels.data())));
+  }
+  writer.release();
+  return true;
 }
 
 TempFolder::TempFolder(const std::string& tag) {

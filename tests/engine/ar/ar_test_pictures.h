@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/ar/camera_frame.h"
 #include "engine/ar/reference_image_library.h"
@@ -13,6 +14,9 @@ engine::ReferenceImageLibrary poster_library(int count);
 // Blurs a BGR frame in place, as a defocused camera would.
 void blur(engine::CameraFrame& frame, double sigma);
 void write_png(const engine::CameraFrame& frame, const std::filesystem::path& path);
+// Motion-JPEG in AVI through FFmpeg; false when this OpenCV cannot encode it.
+bool write_video(const std::vector<engine::CameraFrame>& frames, const std::filesystem::path& path,
+                 double fps);
 
 // A fresh, empty folder under the system's temporary folder, removed with the object.
 class TempFolder {

@@ -66,6 +66,28 @@ TEST(CameraSources, FrameFolderReadsPicturesInNameOrderAndPassesOverBrokenOnes) 
   EXPECT_EQ(source.intrinsics().cx, 8.0f);
 }
 
+TEST(CameraSources, VideoFileDeliversItsFramesInOrder) {
+  ar_test::TempFolder dir("video");
+  const auto path = dir.path() / "clip.avi";
+  if (!ar_test::write_video(
+          {engine::make_textured_picture(1, 64, 48), engine::make_textured_picture(2, 64, 48),
+           engine::make_textured_picture(3, 64, 48)},
+          path, 10.0)) {
+    GTEST_SKIP() << "no video encoder in this OpenCV build";
+  }
+  engine::VideoFileSource source(path.string());
+  ASSERT_TRUE(source.ok()) << source.error();
+  engine::CameraFrame frame;
+  std::vector<double> times;
+  while (source.read(frame)) {
+    EXPECT_EQ(frame.width, 64);
+    EXPECT_EQ(frame.format, engine::PixelFormat::Bgr8);
+    times.push_back(frame.timestamp);
+  }
+  EXPECT_EQ(times, (std::vector<double>{0.0, 0.1, 0.2}));
+  EXPECT_EQ(source.intrinsics().cx, 32.0f);
+}
+
 TEST(CameraSources, VirtualCameraSourceDrawsOnASteadyClock) {
   engine::VirtualCamera camera(ar_test::poster_library(1));
   engine::VirtualCameraSource source(camera, 20.0);

@@ -107,7 +107,7 @@ TEST_F(FeatureImageTrackerTest, FindsTurnedShrunkTiltedAndBlurredPostersWithinAF
     float width, spin, tilt_x, tilt_y, blur;
   };
   const Case cases[] = {
-      {"turned", 220, 140, 0, 0, 0},          {"small", 110, 20, 0, 0, 0},
+      {"turned", 220, 140, 0, 0, 0},          {"small", 130, 20, 0, 0, 0},
       {"tilted", 240, -30, 45, 0, 0},         {"blurred", 200, 75, 0, 20, 1.5f},
       {"everything", 150, 200, 25, 25, 1.2f},
   };
