@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace app {
+
+// The game's command line.
+struct AppOptions {
+  static constexpr long kDefaultHeadlessFrames = 360;  // 6 s: the splash and the fade into sign-in
+  static constexpr int kScreenshotEvery = 30;          // frames between screenshots (0.5 s)
+
+  std::optional<std::filesystem::path> dataDir;
+  bool headless = false;
+  std::optional<std::filesystem::path> screenshots;
+  std::optional<long> frames;
+  // The account server's address, kept for the account screens.
+  std::optional<std::string> serverUrl;
+  bool help = false;
+
+  // Frames to run: the bound given, the headless default, or none (until the window closes).
+  std::optional<long> frame_limit() const;
+};
+
+// Fills `out` from the arguments; on a bad command line returns what is wrong.
+std::optional<std::string> parse_options(int argc, const char* const* argv, AppOptions& out);
+std::string usage(const std::string& program);
+
+}  // namespace app
