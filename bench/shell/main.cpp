@@ -1,0 +1,65 @@
+// One software-rendered 1080x1920 frame of the authored sign-in screen with the notification
+// modal open over it (backdrop, panel with shadow, wrapped message, button), next to one
+// full-surface fill and copy measured in the same run.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "engine/render/ui_renderer.h"
+#include "engine/testing/harness.h"
+#include "engine/testing/ui_driver.h"
+#include "foundation/data_controller.h"
+#include "scenes/register_all_scenes.h"
+#include "shell/modal_manager.h"
+#include "shell/notification.h"
+
+namespace {
+
+template <class F>
+double best_ms(int rounds, int per_round, F&& f) {
+  double best = 1e30;
+  for (int r = 0; r < rounds; ++r) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < per_round; ++i) f();
+    const auto t1 = std::chrono::steady_clock::now();
+    best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count() / per_round);
+  }
+  return best;
+}
+
+}  // namespace
+
+int main() {
+  engine::testing::Harness harness;
+  engine::testing::UiDriver ui(harness);
+  scenes::register_all_scenes(harness.scenes());
+  harness.scenes().load_now("Splash", engine::LoadMode::Single);
+  harness.advance_seconds(5);  // through the splash into the sign-in screen
+  Tavrix::DataController::Add(
+      shell::Notification{"PÔSTER INCORRETO! PROCURE O PÔSTER NÚMERO 3 NO MAPA DA ROTA."});
+  shell::ModalManager::OpenModal("Modal_Notification");
+  harness.advance_seconds(1.5);  // the panel and the backdrop have finished animating
+  engine::UiRenderer& renderer = ui.renderer();
+  for (int i = 0; i < 10; ++i) renderer.draw_frame();  // fonts opened, text cached
+
+  const double frame = best_ms(7, 40, [&] { renderer.draw_frame(); });
+
+  const engine::PixelView v = renderer.pixels();
+  std::vector<std::uint8_t> copy(static_cast<std::size_t>(v.pitch) * v.height);
+  std::uint32_t colour = 0xFF302015;
+  const double reference = best_ms(7, 40, [&] {
+    ++colour;
+    for (int y = 0; y < v.height; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(v.row(y));
+      std::fill(row, row + v.width, colour);
+    }
+    std::memcpy(copy.data(), v.data, copy.size());
+  });
+
+  std::printf(
+      "bench shell_notification_frame: %.3f ms; reference %.3f ms; ratio %.2f; target <= 2\n",
+      frame, reference, frame / reference);
+  return 0;
+}
