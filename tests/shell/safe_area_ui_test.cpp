@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/core/scene.h"
@@ -24,6 +25,10 @@ struct SafeAreaCase {
   bool ignoreX, ignoreY;
   engine::Vec2 min, max;
 };
+
+void PrintTo(const SafeAreaCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SafeAreaTest : public ShellTest {
  protected:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,10 @@ struct TokenCase {
   std::optional<std::string> token;
   const char* screen;
 };
+
+void PrintTo(const TokenCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SplashTokenTest : public SplashTest, public ::testing::WithParamInterface<TokenCase> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,10 @@ struct SnapCase {
   float to, per_frame;  // where the drag ends and how far it moves each frame
   int page;             // page after the snap
 };
+
+void PrintTo(const SnapCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SwipeSnapTable : public SwipeTest, public ::testing::WithParamInterface<SnapCase> {};
 
