@@ -14,6 +14,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "bench_images.h"
+#include "detector_choice.h"
 #include "engine/ar/feature_image_tracker.h"
 #include "engine/ar/synthetic_pictures.h"
 #include "engine/ar/virtual_camera.h"
@@ -259,6 +260,15 @@ int main(int argc, char** argv) {
           100 * m.second.share_within(15), m.second.median_error(), m.second.mean_ms_all());
     }
   }
+  const bench::DetectorChoice choice = bench::compare_detectors(images.library, quick);
+  std::printf(
+      "(detector choice: %d frames, one picture each, tilts 0-60 degrees, 10-45%% of the "
+      "frame; reference column is ORB)\n",
+      choice.frames);
+  line("tracker akaze frames located within 5 px", 100 * choice.akaze_found, 100 * choice.orb_found,
+       "%", ">=", 0);
+  line("tracker akaze ms per frame detect and match", choice.akaze_ms, choice.orb_ms, "ms",
+       "<=", 1e9);
   const auto& o = run.ours;
   const auto& r = run.reference;
   double detect_ms = 0;

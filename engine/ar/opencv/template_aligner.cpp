@@ -16,7 +16,7 @@ constexpr int kWindow = 15;
 constexpr int kSearchMargin = 24;
 constexpr float kForwardBackwardPixels = 0.7f;
 constexpr double kFitPixels = 2.0;
-constexpr std::size_t kMaxPoints = 60;
+constexpr std::size_t kMaxPoints = 48;
 
 int level_for(double scale, int levels) {
   if (scale >= 1.0) return 0;
@@ -133,10 +133,16 @@ double correlation(const ReferenceModel& model, const cv::Matx33d& h, const Fram
   cv::Mat rect, valid;
   cv::warpPerspective(src, rect, thumb_to_frame, model.thumbnail.size(),
                       cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_CONSTANT, 0);
-  cv::warpPerspective(cv::Mat(src.size(), CV_8U, cv::Scalar(255)), valid, thumb_to_frame,
-                      model.thumbnail.size(), cv::INTER_NEAREST | cv::WARP_INVERSE_MAP,
-                      cv::BORDER_CONSTANT, 0);
-  cv::erode(valid, valid, cv::Mat());
+  const cv::Rect2f inside(1.0f, 1.0f, frame.gray.cols - 2.0f, frame.gray.rows - 2.0f);
+  if (std::all_of(quad.begin(), quad.end(),
+                  [&](const cv::Point2f& p) { return inside.contains(p); })) {
+    valid = cv::Mat(model.thumbnail.size(), CV_8U, cv::Scalar(255));  // the usual case: all seen
+  } else {
+    cv::warpPerspective(cv::Mat(src.size(), CV_8U, cv::Scalar(255)), valid, thumb_to_frame,
+                        model.thumbnail.size(), cv::INTER_NEAREST | cv::WARP_INVERSE_MAP,
+                        cv::BORDER_CONSTANT, 0);
+    cv::erode(valid, valid, cv::Mat());
+  }
   const int count = cv::countNonZero(valid);
   if (count < 0.25 * model.thumbnail.total()) return 0.0;
   cv::Mat rf;

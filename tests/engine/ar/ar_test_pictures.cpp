@@ -25,6 +25,16 @@ void blur(engine::CameraFrame& frame, double sigma) {
   cv::GaussianBlur(m, m, cv::Size(0, 0), sigma);
 }
 
+void add_noise(engine::CameraFrame& frame, double sigma, unsigned seed) {
+  cv::Mat m(frame.height, frame.width, CV_8UC3, frame.pixels.data());
+  cv::Mat noise(m.size(), CV_16SC3), wide;
+  cv::RNG rng(seed);
+  rng.fill(noise, cv::RNG::NORMAL, 0, sigma);
+  m.convertTo(wide, CV_16SC3);
+  wide += noise;
+  wide.convertTo(m, CV_8UC3);
+}
+
 void write_png(const engine::CameraFrame& frame, const std::filesystem::path& path) {
   const int type = frame.format == engine::PixelFormat::Bgr8 ? CV_8UC3 : CV_8UC1;
   cv::Mat m(frame.height, frame.width, type, const_cast<std::uint8_t*>(frame.pixels.data()));

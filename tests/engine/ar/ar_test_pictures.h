@@ -13,6 +13,8 @@ namespace ar_test {
 engine::ReferenceImageLibrary poster_library(int count);
 // Blurs a BGR frame in place, as a defocused camera would.
 void blur(engine::CameraFrame& frame, double sigma);
+// Sensor noise of the given spread (grey levels), the same for the same seed.
+void add_noise(engine::CameraFrame& frame, double sigma, unsigned seed);
 void write_png(const engine::CameraFrame& frame, const std::filesystem::path& path);
 // Motion-JPEG in AVI through FFmpeg; false when this OpenCV cannot encode it.
 bool write_video(const std::vector<engine::CameraFrame>& frames, const std::filesystem::path& path,

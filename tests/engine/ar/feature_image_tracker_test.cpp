@@ -126,6 +126,32 @@ TEST_F(FeatureImageTrackerTest, FindsTurnedShrunkTiltedAndBlurredPostersWithinAF
   }
 }
 
+TEST_F(FeatureImageTrackerTest, StillPosterDoesNotJitterAndMovingOneDoesNotTrail) {
+  camera_->place_facing("1", {300, 240}, 220);
+  camera_->spin("1", 30);
+  double worst_still = 0;
+  engine::Vec2 first{};
+  for (int f = 0; f < 10; ++f) {
+    CameraFrame frame = camera_->render();
+    ar_test::add_noise(frame, 3.0, static_cast<unsigned>(f));
+    const auto r = tracker_->process(frame, camera_->intrinsics());
+    const auto& seen = f == 0 ? r.added.at(0) : r.updated.at(0);
+    if (f == 0) first = seen.corners[0];
+    worst_still = std::max(worst_still, static_cast<double>((seen.corners[0] - first).length()));
+  }
+  EXPECT_LT(worst_still, 0.3);
+
+  // Steady motion of 6 px a frame: the report keeps up instead of lagging behind.
+  for (int f = 0; f < 10; ++f) {
+    camera_->drag("1", {0, 0}, {6, 0});
+    CameraFrame frame = camera_->render();
+    ar_test::add_noise(frame, 3.0, 100u + static_cast<unsigned>(f));
+    const auto r = tracker_->process(frame, camera_->intrinsics());
+    ASSERT_EQ(r.updated.size(), 1u);
+    EXPECT_LT(corner_error(r.updated[0], *camera_->corners("1")), 0.5) << "frame " << f;
+  }
+}
+
 TEST_F(FeatureImageTrackerTest, PoseComesOutInMetresFromThePrintedWidth) {
   camera_->place_facing("1", {320, 240}, 200);
   camera_->tilt("1", 0, 30);
