@@ -28,8 +28,12 @@ SceneObject* Scene::find(std::string_view path) const {
 
 void Scene::go_live() {
   live_ = true;
-  for (std::size_t i = 0; i < roots_.size(); ++i) {
-    SceneObject* root = roots_[i].get();
+  // A root may move to another scene while it wakes (to survive scene changes), so walk a
+  // snapshot; roots added meanwhile wake as their components are attached. Nothing is freed
+  // before the end of the frame, so the pointers stay valid.
+  std::vector<SceneObject*> roots;
+  for (const auto& r : roots_) roots.push_back(r.get());
+  for (SceneObject* root : roots) {
     if (root->active_self() && !root->is_destroying()) root->wake_and_enable_tree();
   }
 }

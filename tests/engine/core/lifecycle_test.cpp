@@ -210,3 +210,26 @@ TEST_F(LifecycleTest, SingleLoadReplacesScenesButSurvivorsStay) {
 }
 
 }  // namespace
+
+namespace {
+
+class Survivor : public engine::Component {
+ protected:
+  void on_wake() override { object().mark_survive_scene_changes(); }
+};
+
+TEST(SceneGoLiveTest, RootThatMovesToSurvivorsWhileWakingDoesNotHideTheNextRoot) {
+  Runtime rt;
+  std::vector<std::string> events;
+  g_events = &events;
+  rt.scenes().register_builder("S", [](Scene& s) {
+    s.create_object("First").add_component<Survivor>();
+    s.create_object("Second").add_component<Recorder>("second");
+  });
+  rt.scenes().load_now("S", LoadMode::Single);
+  EXPECT_EQ(events, (std::vector<std::string>{"second.wake", "second.enable"}));
+  EXPECT_NE(rt.scenes().find_object("Survivors:First"), nullptr);
+  g_events = nullptr;
+}
+
+}  // namespace
