@@ -104,44 +104,42 @@ TweenRunner& runner() {
 }
 }  // namespace
 
-TweenHandle tween_float(float from, float to, double duration, std::function<void(float)> setter,
+inline float lerp(float a, float b, float t) {
+  return a + (b - a) * t;
+}
+
+// Every value tween is the same interpolation; only the value type differs.
+template <class T>
+TweenHandle tween_value(T from, T to, double duration, std::function<void(T)> setter,
                         TweenOptions options) {
   return runner().add(
       duration,
       [=](float t) {
-        if (setter) setter(from + (to - from) * t);
+        if (setter) setter(lerp(from, to, t));
       },
       std::move(options));
+}
+
+}  // namespace
+
+TweenHandle tween_float(float from, float to, double duration, std::function<void(float)> setter,
+                        TweenOptions options) {
+  return tween_value(from, to, duration, std::move(setter), std::move(options));
 }
 
 TweenHandle tween_vec2(Vec2 from, Vec2 to, double duration, std::function<void(Vec2)> setter,
                        TweenOptions options) {
-  return runner().add(
-      duration,
-      [=](float t) {
-        if (setter) setter(lerp(from, to, t));
-      },
-      std::move(options));
+  return tween_value(from, to, duration, std::move(setter), std::move(options));
 }
 
 TweenHandle tween_vec3(Vec3 from, Vec3 to, double duration, std::function<void(Vec3)> setter,
                        TweenOptions options) {
-  return runner().add(
-      duration,
-      [=](float t) {
-        if (setter) setter(lerp(from, to, t));
-      },
-      std::move(options));
+  return tween_value(from, to, duration, std::move(setter), std::move(options));
 }
 
 TweenHandle tween_color(Color from, Color to, double duration, std::function<void(Color)> setter,
                         TweenOptions options) {
-  return runner().add(
-      duration,
-      [=](float t) {
-        if (setter) setter(lerp(from, to, t));
-      },
-      std::move(options));
+  return tween_value(from, to, duration, std::move(setter), std::move(options));
 }
 
 TweenHandle tween_position(SceneObject& object, Vec3 to, double duration, TweenOptions options) {
