@@ -102,9 +102,8 @@ namespace {
 TweenRunner& runner() {
   return Runtime::current().tweens();
 }
-}  // namespace
 
-inline float lerp(float a, float b, float t) {
+float lerp(float a, float b, float t) {
   return a + (b - a) * t;
 }
 
