@@ -13,8 +13,5 @@ void build_modal_background_scene(engine::Scene& scene);
 void build_modal_notification_scene(engine::Scene& scene);
 void build_modal_loading_scene(engine::Scene& scene);
 void build_modal_wrong_answer_scene(engine::Scene& scene);
-// Stand-ins until the real sign-in and menu screens exist.
-void build_login_scene(engine::Scene& scene);
-void build_main_menu_scene(engine::Scene& scene);
 
 }  // namespace scenes

@@ -9,7 +9,6 @@
 #include "engine/ui/label.h"
 #include "foundation/data_controller.h"
 #include "foundation/data_event.h"
-#include "scenes/account_screens.h"
 #include "scenes/manager_templates.h"
 #include "scenes/register_all_scenes.h"
 #include "shell/close_modal_struct.h"
@@ -47,10 +46,6 @@ AccountRun::AccountRun() {
   driver = std::make_unique<engine::testing::UiDriver>(harness);
   auto& scenes = harness.scenes();
   scenes::register_all_scenes(scenes);
-  scenes.register_builder(shell::SceneName::Login, scenes::build_login_screen);
-  scenes.register_builder(shell::SceneName::Register, scenes::build_register_screen);
-  scenes.register_builder(shell::SceneName::RecoverPassword, scenes::build_recover_password_screen);
-  scenes.register_builder(shell::SceneName::Profile, scenes::build_profile_screen);
   // The menu is somebody else's screen, with requests of its own: a bare stand-in keeps every
   // scripted answer for the account screens.
   scenes.register_builder(shell::SceneName::MainMenu,
