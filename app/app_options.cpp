@@ -22,12 +22,24 @@ std::optional<std::string> parse_options(int argc, const char* const* argv, AppO
       out.help = true;
     } else if (arg == "--headless") {
       out.headless = true;
+    } else if (arg == "--camera") {
+      auto v = value();
+      if (!v || (*v != "webcam" && *v != "video" && *v != "virtual"))
+        return "--camera needs webcam, video FILE or virtual";
+      out.camera = std::string(*v);
+      if (*v == "video") {
+        auto file = value();
+        if (!file || file->empty()) return "--camera video needs a file";
+        out.cameraVideo = std::filesystem::path(*file);
+      }
     } else if (arg == "--data-dir" || arg == "--screenshots" || arg == "--frames" ||
-               arg == "--server") {
+               arg == "--server" || arg == "--script") {
       auto v = value();
       if (!v || v->empty()) return std::string(arg) + " needs a value";
       if (arg == "--data-dir") {
         out.dataDir = std::filesystem::path(*v);
+      } else if (arg == "--script") {
+        out.script = std::filesystem::path(*v);
       } else if (arg == "--screenshots") {
         out.screenshots = std::filesystem::path(*v);
       } else if (arg == "--frames") {
@@ -45,6 +57,7 @@ std::optional<std::string> parse_options(int argc, const char* const* argv, AppO
       return "unknown argument '" + std::string(arg) + "'";
     }
   }
+  if (out.script && !out.headless) return "--script plays headless: add --headless";
   return std::nullopt;
 }
 
@@ -61,7 +74,11 @@ std::string usage(const std::string& program) {
          std::to_string(AppOptions::kScreenshotEvery) +
          "th frame and of the last one into DIR\n"
          "  --frames N          stop after N frames\n"
-         "  --server URL        the account server to use (kept for the account screens)\n"
+         "  --server URL        the account server to use; without it the game starts the\n"
+         "                      reference server on a free local port, with its data and\n"
+         "                      outbox (the e-mails with recovery codes) in the data folder\n"
+         "  --script FILE       with --headless: play the session script FILE (README)\n"
+         "  --camera KIND       webcam, video FILE or virtual (default virtual)\n"
          "  --help              show this text\n";
 }
 

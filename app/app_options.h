@@ -15,8 +15,13 @@ struct AppOptions {
   bool headless = false;
   std::optional<std::filesystem::path> screenshots;
   std::optional<long> frames;
-  // The account server's address, kept for the account screens.
+  // Another account server; without one the game starts the reference server itself.
   std::optional<std::string> serverUrl;
+  // A session script to play headless (see session_script.h).
+  std::optional<std::filesystem::path> script;
+  // The camera the games will use: "webcam", "virtual", or a video file.
+  std::string camera = "virtual";
+  std::optional<std::filesystem::path> cameraVideo;
   bool help = false;
 
   // Frames to run: the bound given, the headless default, or none (until the window closes).

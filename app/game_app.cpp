@@ -4,23 +4,29 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "app/game_boot.h"
+#include "app/reference_server.h"
+#include "app/script_runner.h"
+#include "app/session_script.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/desktop/desktop_window.h"
 #include "engine/log/log.h"
 #include "engine/net/http_client.h"
 #include "engine/platform/data_directory.h"
-#include "engine/platform/log_text.h"
 #include "engine/platform/platform.h"
 #include "engine/render/ui_renderer.h"
+#include "engine/testing/harness.h"
+#include "engine/testing/ui_driver.h"
 #include "engine/ui/input.h"
-#include "scenes/register_all_scenes.h"
-#include "shell/scene_name.h"
 
 namespace app {
 
@@ -48,13 +54,59 @@ GameApp::~GameApp() {
   input_.reset();
   runtime_.reset();
   platform_.reset();
+  audio_.reset();
+  server_.reset();
+}
+
+bool GameApp::start_server() {
+  if (options_.serverUrl) {
+    serverUrl_ = *options_.serverUrl;
+    std::printf("Account server: %s\n", serverUrl_.c_str());
+    return true;
+  }
+  ReferenceServer::Options server;
+  server.data_dir = dataDir_ / "account-server";
+  std::string error;
+  server_ = ReferenceServer::Start(server, &error);
+  if (!server_) {
+    std::fprintf(stderr,
+                 "The local account server could not be started: %s\n"
+                 "Build it (it comes with the game's build), or give another one with "
+                 "--server URL.\n",
+                 error.c_str());
+    return false;
+  }
+  serverUrl_ = server_->url();
+  std::printf(
+      "Account server: %s (the reference server, started for this game; it stops with it)\n"
+      "Outbox: %s\n"
+      "  The server \"sends\" its e-mails there: open the newest file to read the code that\n"
+      "  \"Esqueci minha senha\" asks for.\n",
+      serverUrl_.c_str(), server_->outbox().string().c_str());
+  std::fflush(stdout);
+  return true;
+}
+
+void GameApp::add_audio_hook(engine::Runtime& runtime) {
+  engine::AudioSystem* audio = audio_.get();
+  engine::Runtime* clock = &runtime;
+  runtime.add_frame_hook(engine::FramePhase::BeforeUpdate,
+                         [audio, clock] { audio->update(clock->time().unscaled_delta()); });
 }
 
 bool GameApp::start() {
+  dataDir_ = engine::DataDirectory::resolve(options_.dataDir, "rota-do-cafe");
+  engine::log::set_file((dataDir_ / "game.log").string());
+  if (!start_server()) return false;
+  engine::AudioSystemConfig audio;
+  audio.backend =
+      options_.headless ? engine::AudioBackendKind::Silent : engine::AudioBackendKind::Automatic;
+  audio_ = std::make_unique<engine::AudioSystem>(audio);
+  if (options_.script) return true;  // the script builds its own headless run
+
   engine::PlatformConfig config;
-  config.data_dir = engine::DataDirectory::resolve(options_.dataDir, "rota-do-cafe");
+  config.data_dir = dataDir_;
   config.asset_roots = asset_roots();
-  engine::log::set_file((config.data_dir / "game.log").string());
   platform_ = std::make_unique<engine::Platform>(config);
   runtime_ = std::make_unique<engine::Runtime>();
   input_ = std::make_unique<engine::Input>(*runtime_);
@@ -63,6 +115,7 @@ bool GameApp::start() {
     platform->update();
     engine::HttpClient::shared().poll();
   });
+  add_audio_hook(*runtime_);
   const engine::Screen& screen = platform_->screen();
   engine::RendererOptions render;
   render.width = screen.width();
@@ -70,12 +123,9 @@ bool GameApp::start() {
   renderer_ = std::make_unique<engine::UiRenderer>(render);
   if (!renderer_->ok()) {
     std::fprintf(stderr, "The drawing surface could not be made; see %s\n",
-                 (config.data_dir / "game.log").string().c_str());
+                 (dataDir_ / "game.log").string().c_str());
     return false;
   }
-  if (options_.serverUrl)
-    engine::log::info("account server " + engine::log_text(*options_.serverUrl) +
-                      " kept for the account screens");
   if (options_.screenshots) {
     std::error_code ec;
     std::filesystem::create_directories(*options_.screenshots, ec);
@@ -85,13 +135,61 @@ bool GameApp::start() {
       return false;
     }
   }
-  scenes::register_all_scenes(runtime_->scenes());
-  return runtime_->scenes().load_now(shell::SceneName::Splash, engine::LoadMode::Single) != nullptr;
+  game_boot::Install(*runtime_, serverUrl_);
+  return game_boot::LoadFirstScene(*runtime_);
 }
 
 int GameApp::run() {
+  // SDL can fall back to a video driver that shows nothing (no X11 or Wayland session), so a
+  // missing display is told before anything starts; naming a driver explicitly still goes ahead.
+  if (!options_.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+      !std::getenv("SDL_VIDEODRIVER")) {
+    std::fprintf(
+        stderr, "%s\n",
+        engine::DesktopWindow::no_display_message("neither DISPLAY nor WAYLAND_DISPLAY is set")
+            .c_str());
+    return 1;
+  }
   if (!start()) return 1;
+  if (options_.script) return run_script();
   return options_.headless ? run_headless() : run_window();
+}
+
+int GameApp::run_script() {
+  std::ifstream in(*options_.script);
+  if (!in) {
+    std::fprintf(stderr, "Cannot read the script %s\n", options_.script->string().c_str());
+    return 2;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  auto script = SessionScript::Parse(text.str(), &error);
+  if (!script) {
+    std::fprintf(stderr, "%s: %s\n", options_.script->string().c_str(), error.c_str());
+    return 2;
+  }
+  // The headless harness: the game on the simulated clock, touched and typed into through
+  // the real input path, as the play-through tests drive it.
+  engine::testing::HarnessOptions harnessOptions;
+  harnessOptions.step = kHeadlessStep;
+  harnessOptions.data_dir = dataDir_;
+  harnessOptions.extra_asset_roots = asset_roots();
+  engine::testing::Harness harness(harnessOptions);
+  add_audio_hook(harness.runtime());
+  game_boot::Install(harness.runtime(), serverUrl_);
+  engine::testing::UiDriver driver(harness);
+  if (!game_boot::LoadFirstScene(harness.runtime())) return 1;
+
+  const auto shots = options_.screenshots.value_or(dataDir_ / "screenshots");
+  ScriptRunner runner(harness, driver, shots,
+                      server_ ? server_->outbox() : std::filesystem::path());
+  const bool ok = runner.Run(*script);
+  std::printf("Script %s: %s; %lld frames, %d screenshots in %s\n",
+              options_.script->string().c_str(), ok ? "played to the end" : "stopped (see the log)",
+              static_cast<long long>(harness.frame()), runner.screenshots_written(),
+              shots.string().c_str());
+  return ok ? 0 : 1;
 }
 
 void GameApp::keep_screenshot(bool last) {
@@ -128,16 +226,6 @@ int GameApp::run_headless() {
 }
 
 int GameApp::run_window() {
-  // SDL can fall back to a video driver that shows nothing (no X11 or Wayland session), so a
-  // missing display is told before trying; naming a driver explicitly still goes ahead.
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
-      !std::getenv("SDL_VIDEODRIVER")) {
-    std::fprintf(
-        stderr, "%s\n",
-        engine::DesktopWindow::no_display_message("neither DISPLAY nor WAYLAND_DISPLAY is set")
-            .c_str());
-    return 1;
-  }
   std::string error;
   engine::DesktopWindowOptions windowOptions;
   windowOptions.title = "Rota do Café";

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/app_options.h"
 
 namespace engine {
+class AudioSystem;
 class Input;
 class Platform;
 class Runtime;
@@ -14,9 +17,12 @@ class UiRenderer;
 
 namespace app {
 
-// One run of the game: the platform services, the engine runtime, input and the renderer, with
-// the authored scenes registered and "Splash" started; then the frame loop, in a window on real
-// time or headless on a simulated clock.
+class ReferenceServer;
+
+// One run of the game: the account server (the reference one, started here, unless another is
+// given), the platform services, audio, the engine runtime, input and the renderer, with the
+// authored scenes registered and "Splash" started; then the frame loop, in a window on real
+// time, headless on a simulated clock, or headless playing a session script.
 class GameApp {
  public:
   explicit GameApp(AppOptions options);
@@ -29,11 +35,20 @@ class GameApp {
 
  private:
   bool start();
+  bool start_server();
+  void add_audio_hook(engine::Runtime& runtime);
   int run_window();
   int run_headless();
+  int run_script();
   void keep_screenshot(bool last);
 
   AppOptions options_;
+  std::filesystem::path dataDir_;
+  std::string serverUrl_;
+  // Declared first so they go last: the server outlives the game that talks to it, and the
+  // audio system outlives every source the scenes made.
+  std::unique_ptr<ReferenceServer> server_;
+  std::unique_ptr<engine::AudioSystem> audio_;
   std::unique_ptr<engine::Platform> platform_;
   std::unique_ptr<engine::Runtime> runtime_;
   std::unique_ptr<engine::Input> input_;

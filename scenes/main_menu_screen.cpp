@@ -30,6 +30,11 @@ constexpr float kContentWidth = 984;
 constexpr float kCardWidth = 920;
 constexpr float kCardHeight = 520;
 constexpr float kCollectionWidth = 472;
+// Measured from the top of the content area: the two cards, then the collection row.
+constexpr float kCardsTop = 224;
+constexpr float kCardGap = 48;
+constexpr float kCollectionTitleTop = kCardsTop + 2 * kCardHeight + kCardGap + 32;
+constexpr float kCollectionTop = kCollectionTitleTop + 64;
 
 // A game card: the generated illustration (or a flat accent when it is missing) with the
 // game's name and a line about it over the picture's darkened lower band.
@@ -68,7 +73,7 @@ engine::Button& make_game_card(engine::SceneObject& parent, std::string name, fl
 // while nothing of its kind has been unlocked.
 engine::Button& make_collection_button(engine::SceneObject& parent, std::string name,
                                        engine::Vec2 anchor, const char* icon, std::string caption) {
-  engine::RectTransform& rt = make_rect(parent, std::move(name), anchor, {0, -1320},
+  engine::RectTransform& rt = make_rect(parent, std::move(name), anchor, {0, -kCollectionTop},
                                         {kCollectionWidth, style::kButtonHeight});
   add_image(rt.object(), style::kPrimary, style::kButtonRadius);
   engine::Button& button = rt.object().add_component<engine::Button>();
@@ -132,14 +137,15 @@ void build_main_menu_screen(engine::Scene& scene) {
                                      {1.0f, 1.0f}, {}, style::kPrimary, style::kIconButtonSize);
 
   ui.totemButton =
-      &make_game_card(content, "TotemButton", 224, "cards/poster_route.png", style::kMorvain,
+      &make_game_card(content, "TotemButton", kCardsTop, "cards/poster_route.png", style::kMorvain,
                       "ROTA DOS PÔSTERES", "Encontre os pôsteres e responda ao quiz.");
-  ui.cafeButton = &make_game_card(content, "CafeButton", 224 + kCardHeight + 48, "cards/cafe.png",
-                                  style::kPrimary, "JOGO DO CAFÉ",
+  ui.cafeButton = &make_game_card(content, "CafeButton", kCardsTop + kCardHeight + kCardGap,
+                                  "cards/cafe.png", style::kPrimary, "JOGO DO CAFÉ",
                                   "Junte as palavras sobre as imagens do café.");
 
   engine::RectTransform& collectionTitle =
-      make_rect(content, "CollectionTitle", {0.0f, 1.0f}, {32, -1248}, {kContentWidth - 64, 56});
+      make_rect(content, "CollectionTitle", {0.0f, 1.0f}, {16, -kCollectionTitleTop},
+                {kContentWidth - 32, 56});
   engine::Label& collectionLabel = add_label(collectionTitle.object(), "SUA COLEÇÃO",
                                              style::kCaptionSize, true, style::kInkSecondary);
   collectionLabel.h_align = engine::HorizontalAlign::Left;

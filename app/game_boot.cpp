@@ -1,0 +1,44 @@
+#include "app/game_boot.h"
+
+#include "api/api_factory.h"
+#include "api/start_api.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/net/http_client.h"
+#include "engine/platform/platform.h"
+#include "foundation/data_controller.h"
+#include "foundation/sound_manager.h"
+#include "scenes/register_all_scenes.h"
+#include "scenes/scene_builders.h"
+#include "shell/scene_name.h"
+
+namespace app::game_boot {
+
+void Install(engine::Runtime& runtime, const std::string& serverUrl) {
+  scenes::register_all_scenes(runtime.scenes());
+  runtime.scenes().register_builder(shell::SceneName::Splash, [serverUrl](engine::Scene& scene) {
+    // Both are made before the splash's own objects: the bootstrap must stay the last root.
+    scene.create_object("SoundManager").add_component<Tavrix::SoundManager>();
+    // The registry is filled on the splash's first frame, seconds before any screen asks it.
+    auto& start = scene.create_object("StartAPI").add_component<API::StartAPI>();
+    start.DeployEnviroment = API::DeploymentEnvironments::Development;
+    start.DeploymentEnviroments =
+        API::StartAPI::LoadDeploymentAsset(engine::Platform::current().resources());
+    start.OverrideUrl = serverUrl;
+    scenes::build_splash_scene(scene);
+  });
+}
+
+bool LoadFirstScene(engine::Runtime& runtime) {
+  return runtime.scenes().load_now(shell::SceneName::Splash, engine::LoadMode::Single) != nullptr;
+}
+
+void ForgetProcessState() {
+  Tavrix::DataController::GetAll().clear();
+  API::APIFactory::ResetForTesting();
+  engine::HttpClient::shared().cancel_all();
+  engine::HttpClient::clear_default_headers();
+}
+
+}  // namespace app::game_boot

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Runtime;
+}
+
+namespace app {
+
+// What a run of the game adds to the engine, shared by the desktop app, its headless mode and
+// the play-through tests, so that all three start the same game.
+namespace game_boot {
+
+// The scene catalogue. The splash also carries the sound manager (which then lives for the
+// whole run) and the start-up component of the endpoint registry, with the development
+// deployment moved to `serverUrl` when one is given. The frame loop's owner polls the HTTP
+// client (the harness does; the app adds it to its own hook).
+void Install(engine::Runtime& runtime, const std::string& serverUrl);
+
+// Loads "Splash", the first scene of the build; false (logged) when it cannot be built.
+bool LoadFirstScene(engine::Runtime& runtime);
+
+// What a new process starts without: the data store's records, the endpoint registry, the
+// HTTP client's default headers and transfers. Only a restart in the same process needs it.
+void ForgetProcessState();
+
+}  // namespace game_boot
+
+}  // namespace app

@@ -1,0 +1,117 @@
+#include "app/script_runner.h"
+
+#include <system_error>
+#include <vector>
+
+#include "app/recovery_mail.h"
+#include "app/run_until.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/log/log.h"
+#include "engine/testing/harness.h"
+#include "engine/testing/ui_driver.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/label.h"
+#include "engine/ui/text_field.h"
+#include "shell/fade_manager.h"
+
+namespace app {
+
+ScriptRunner::ScriptRunner(engine::testing::Harness& harness, engine::testing::UiDriver& driver,
+                           std::filesystem::path screenshots, std::filesystem::path outbox)
+    : harness_(harness),
+      driver_(driver),
+      screenshots_(std::move(screenshots)),
+      outbox_(std::move(outbox)) {}
+
+bool ScriptRunner::TextShown(const std::string& text) {
+  for (engine::Scene* scene : engine::Runtime::current().scenes().live_scenes()) {
+    for (const auto& root : scene->roots()) {
+      std::vector<engine::Label*> labels;
+      root->collect_components_in_children(labels);
+      for (const engine::Label* label : labels)
+        if (label->is_active_and_enabled() && label->text().find(text) != std::string::npos)
+          return true;
+    }
+  }
+  return false;
+}
+
+bool ScriptRunner::SceneShown(const std::string& scene) {
+  engine::Scene* active = engine::Runtime::current().scenes().active_scene();
+  if (!active || active->name() != scene) return false;
+  auto* fade = shell::FadeManager::instance;
+  return !fade || !fade->fadeBackground || fade->fadeBackground->alpha() <= 0.0f;
+}
+
+bool ScriptRunner::Fail(const ScriptCommand& command, const std::string& why) const {
+  engine::log::error("script line " + std::to_string(command.line) + ": " + why);
+  return false;
+}
+
+bool ScriptRunner::Type(const ScriptCommand& command, const std::string& text) {
+  auto* field = harness_.component<engine::TextField>(command.target);
+  if (!field) return Fail(command, "no text field at " + command.target);
+  field->set_text({});
+  if (!driver_.type(command.target, text))
+    return Fail(command, "the field at " + command.target + " could not be typed into");
+  // The count only: typed text may be a password or a code.
+  engine::log::info("script: typed " + std::to_string(text.size()) + " bytes into " +
+                    command.target);
+  return true;
+}
+
+bool ScriptRunner::Run(const ScriptCommand& c) {
+  using Verb = ScriptCommand::Verb;
+  switch (c.verb) {
+    case Verb::Wait:
+      harness_.advance_seconds(c.seconds);
+      return true;
+    case Verb::Press:
+      if (!driver_.press(c.target))
+        return Fail(c, "nothing to press at " + c.target + " (missing, covered or disabled)");
+      return true;
+    case Verb::Type:
+      return Type(c, c.text);
+    case Verb::TypeCode: {
+      auto code = recovery_mail::LatestCode(outbox_);
+      if (!code) return Fail(c, "no recovery e-mail with a code in " + outbox_.string());
+      return Type(c, *code);
+    }
+    case Verb::Back:
+      driver_.back();
+      return true;
+    case Verb::Screenshot: {
+      std::error_code ec;
+      std::filesystem::create_directories(screenshots_, ec);
+      auto file = screenshots_ / (c.target + ".png");
+      if (!driver_.screenshot(file)) return Fail(c, "could not write " + file.string());
+      ++screenshots_written_;
+      engine::log::info("script: screenshot " + file.string());
+      return true;
+    }
+    case Verb::ExpectScene:
+      if (!run_until(
+              harness_, [&] { return SceneShown(c.target); }, c.seconds)) {
+        auto* active = harness_.scenes().active_scene();
+        return Fail(c, "expected the scene " + c.target + ", still on " +
+                           (active ? active->name() : std::string("no scene")));
+      }
+      return true;
+    case Verb::ExpectText:
+      if (!run_until(
+              harness_, [&] { return TextShown(c.text); }, c.seconds))
+        return Fail(c, "no label shows \"" + c.text + "\"");
+      return true;
+  }
+  return Fail(c, "unknown command");
+}
+
+bool ScriptRunner::Run(const SessionScript& script) {
+  for (const auto& command : script.commands)
+    if (!Run(command)) return false;
+  return true;
+}
+
+}  // namespace app

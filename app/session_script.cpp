@@ -1,0 +1,110 @@
+#include "app/session_script.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
+  return s;
+}
+
+// Splits off the first word; `rest` keeps what follows it, trimmed.
+std::string_view FirstWord(std::string_view s, std::string_view& rest) {
+  std::size_t end = s.find_first_of(" \t");
+  if (end == std::string_view::npos) {
+    rest = {};
+    return s;
+  }
+  rest = Trim(s.substr(end));
+  return s.substr(0, end);
+}
+
+std::optional<double> Seconds(std::string_view s) {
+  double value = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value) || value < 0 ||
+      value > 3600)
+    return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<SessionScript> SessionScript::Parse(std::string_view text, std::string* error) {
+  SessionScript script;
+  int number = 0;
+  auto fail = [&](const std::string& why) -> std::optional<SessionScript> {
+    if (error) *error = "line " + std::to_string(number) + ": " + why;
+    return std::nullopt;
+  };
+  while (!text.empty()) {
+    ++number;
+    std::size_t end = text.find('\n');
+    std::string_view line = Trim(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (line.empty() || line.front() == '#') continue;
+
+    std::string_view rest;
+    std::string_view verb = FirstWord(line, rest);
+    ScriptCommand c;
+    c.line = number;
+    if (verb == "wait") {
+      auto s = Seconds(rest);
+      if (!s) return fail("wait takes a number of seconds (0 to 3600)");
+      c.verb = ScriptCommand::Verb::Wait;
+      c.seconds = *s;
+    } else if (verb == "press" || verb == "type-code" || verb == "screenshot") {
+      std::string_view extra;
+      std::string_view target = FirstWord(rest, extra);
+      if (target.empty() || !extra.empty()) return fail(std::string(verb) + " takes one word");
+      c.verb = verb == "press"       ? ScriptCommand::Verb::Press
+               : verb == "type-code" ? ScriptCommand::Verb::TypeCode
+                                     : ScriptCommand::Verb::Screenshot;
+      c.target = target;
+      // A screenshot name becomes a file name: keep it to one plain segment.
+      if (c.verb == ScriptCommand::Verb::Screenshot &&
+          c.target.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                     "0123456789_-") != std::string::npos)
+        return fail("a screenshot name uses letters, digits, '_' and '-' only");
+    } else if (verb == "type") {
+      std::string_view typed;
+      std::string_view target = FirstWord(rest, typed);
+      if (target.empty()) return fail("type takes a path and the text");
+      c.verb = ScriptCommand::Verb::Type;
+      c.target = target;
+      c.text = typed;
+    } else if (verb == "back") {
+      if (!rest.empty()) return fail("back takes nothing");
+      c.verb = ScriptCommand::Verb::Back;
+    } else if (verb == "expect-scene") {
+      std::string_view timeout;
+      std::string_view scene = FirstWord(rest, timeout);
+      if (scene.empty()) return fail("expect-scene takes a scene name");
+      c.verb = ScriptCommand::Verb::ExpectScene;
+      c.target = scene;
+      c.seconds = kDefaultTimeout;
+      if (!timeout.empty()) {
+        auto s = Seconds(timeout);
+        if (!s) return fail("the timeout of expect-scene is a number of seconds");
+        c.seconds = *s;
+      }
+    } else if (verb == "expect-text") {
+      if (rest.empty()) return fail("expect-text takes the text to find");
+      c.verb = ScriptCommand::Verb::ExpectText;
+      c.text = rest;
+      c.seconds = kDefaultTimeout;
+    } else {
+      return fail("unknown command \"" + std::string(verb) + "\"");
+    }
+    script.commands.push_back(std::move(c));
+  }
+  return script;
+}
+
+}  // namespace app
