@@ -9,6 +9,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/log/log.h"
+#include "engine/net/http_client.h"
 #include "engine/testing/harness.h"
 #include "engine/testing/ui_driver.h"
 #include "engine/ui/canvas_group.h"
@@ -25,13 +26,27 @@ ScriptRunner::ScriptRunner(engine::testing::Harness& harness, engine::testing::U
       screenshots_(std::move(screenshots)),
       outbox_(std::move(outbox)) {}
 
+namespace {
+
+// How opaque an object is drawn: its label colour times every canvas group above it. A panel
+// faded out (a hidden step of a form) still holds its labels, but shows none of them.
+float ShownAlpha(const engine::Label& label) {
+  float alpha = label.color.a;
+  for (const engine::SceneObject* o = &label.object(); o; o = o->parent())
+    if (const auto* group = o->get_component<engine::CanvasGroup>()) alpha *= group->alpha();
+  return alpha;
+}
+
+}  // namespace
+
 bool ScriptRunner::TextShown(const std::string& text) {
   for (engine::Scene* scene : engine::Runtime::current().scenes().live_scenes()) {
     for (const auto& root : scene->roots()) {
       std::vector<engine::Label*> labels;
       root->collect_components_in_children(labels);
       for (const engine::Label* label : labels)
-        if (label->is_active_and_enabled() && label->text().find(text) != std::string::npos)
+        if (label->is_active_and_enabled() && ShownAlpha(*label) > 0.5f &&
+            label->text().find(text) != std::string::npos)
           return true;
     }
   }
@@ -65,9 +80,16 @@ bool ScriptRunner::Type(const ScriptCommand& command, const std::string& text) {
 bool ScriptRunner::Run(const ScriptCommand& c) {
   using Verb = ScriptCommand::Verb;
   switch (c.verb) {
-    case Verb::Wait:
-      harness_.advance_seconds(c.seconds);
+    case Verb::Wait: {
+      // Game time, during which requests in flight still take their real time.
+      const int frames = static_cast<int>(c.seconds / harness_.step() + 0.5);
+      for (int i = 0; i < frames; ++i) {
+        auto& http = engine::HttpClient::shared();
+        if (http.pending() > 0) http.poll_wait(20);
+        harness_.advance_frames(1);
+      }
       return true;
+    }
     case Verb::Press:
       if (!driver_.press(c.target))
         return Fail(c, "nothing to press at " + c.target + " (missing, covered or disabled)");

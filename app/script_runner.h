@@ -24,7 +24,8 @@ class ScriptRunner {
   bool Run(const SessionScript& script);
   bool Run(const ScriptCommand& command);
 
-  // Whether a label in a live scene shows `text` (as a part of its own).
+  // Whether a label in a live scene shows `text` (as a part of its own), drawn at least half
+  // opaque.
   static bool TextShown(const std::string& text);
   // The active scene is `scene` and the fade overlay has fully cleared.
   static bool SceneShown(const std::string& scene);
