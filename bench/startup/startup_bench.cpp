@@ -1,7 +1,9 @@
-// Cold start of the headless game up to its first drawn splash frame (platform services on a
-// fresh data folder, the runtime, the scene catalogue, the renderer with its fonts, the splash
-// scene built with its pictures, one frame run and drawn), next to a bare SDL software
-// renderer start that draws one line of text onto a surface of the same size.
+// Cold start of the headless game up to its first drawn splash frame, as `game --headless
+// --server URL` makes it (platform services on a fresh data folder, silent audio, the runtime,
+// the game's scene catalogue and boot, the renderer with its fonts, the splash scene built with
+// its pictures, one frame run and drawn), next to a bare SDL software renderer start that draws
+// one line of text onto a surface of the same size. Starting the local account server (a child
+// process) is left out: a player who names a server does not pay for it.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -13,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "app/game_boot.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/log/log.h"
@@ -21,8 +25,6 @@
 #include "engine/render/ui_renderer.h"
 #include "engine/testing/frame_checks.h"
 #include "engine/testing/harness.h"
-#include "foundation/data_controller.h"
-#include "scenes/register_all_scenes.h"
 
 namespace {
 
@@ -48,14 +50,17 @@ double game_start(const std::filesystem::path& data_dir) {
   config.data_dir = data_dir;
   config.asset_roots = {std::filesystem::path(GAME_SOURCE_DIR) / "assets",
                         std::filesystem::path(GAME_BINARY_DIR) / "assets"};
+  engine::AudioSystemConfig silent;
+  silent.backend = engine::AudioBackendKind::Silent;
+  auto audio = std::make_unique<engine::AudioSystem>(silent);
   auto platform = std::make_unique<engine::Platform>(config);
   auto runtime = std::make_unique<engine::Runtime>();
-  scenes::register_all_scenes(runtime->scenes());
+  app::game_boot::Install(*runtime, "http://127.0.0.1:9");
   engine::RendererOptions options;
   options.width = platform->screen().width();
   options.height = platform->screen().height();
   auto renderer = std::make_unique<engine::UiRenderer>(options);
-  runtime->scenes().load_now("Splash", engine::LoadMode::Single);
+  app::game_boot::LoadFirstScene(*runtime);
   runtime->step(1.0 / 60.0);
   renderer->draw_frame();
   double elapsed = ms_since(t0);
@@ -67,7 +72,8 @@ double game_start(const std::filesystem::path& data_dir) {
   renderer.reset();
   runtime.reset();
   platform.reset();
-  Tavrix::DataController::GetAll().clear();
+  audio.reset();
+  app::game_boot::ForgetProcessState();
   return blank ? -1 : elapsed;
 }
 
