@@ -7,8 +7,10 @@
 #include <opencv2/features2d.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "engine/ar/feature_image_tracker.h"
 #include "engine/ar/synthetic_pictures.h"
 #include "engine/ar/virtual_camera.h"
+#include "orb_reference_detector.h"
 #include "tracker_metrics.h"
 
 namespace bench {
@@ -112,6 +114,44 @@ DetectorChoice compare_detectors(const engine::ReferenceImageLibrary& library, b
     out.orb_found /= out.frames, out.akaze_found /= out.frames;
     out.orb_ms /= out.frames, out.akaze_ms /= out.frames;
   }
+  return out;
+}
+
+SteepEntry steep_entry(const engine::ReferenceImageLibrary& library,
+                       const engine::FeatureTrackerOptions& options, bool quick) {
+  SteepEntry out;
+  engine::FeatureImageTracker tracker(library, options);
+  OrbReferenceDetector reference(library);
+  engine::VirtualCamera camera(library);
+  camera.set_background(engine::make_backdrop(78, 640, 480));
+  const std::size_t images = quick ? std::min<std::size_t>(3, library.count()) : library.count();
+  for (std::size_t i = 0; i < images; ++i) {
+    const std::string& name = library.name(i);
+    for (float tilt : {55.0f, 60.0f}) {
+      for (float width : {160.0f, 260.0f, 380.0f}) {
+        for (std::size_t j = 0; j < library.count(); ++j) camera.hide(library.name(j));
+        camera.place_facing(name, {320, 240}, width);
+        camera.spin(name, 40.0f * static_cast<float>(out.cases));
+        // Alternate the axis: tipped forward, or turned sideways.
+        camera.tilt(name, out.cases % 2 ? tilt : 0.0f, out.cases % 2 ? 0.0f : tilt);
+        tracker.reset();
+        bool ours = false, theirs = false;
+        for (int f = 0; f < 3; ++f) {
+          const engine::CameraFrame frame = camera.render(f / 30.0);
+          for (const auto& t : tracker.process(frame, camera.intrinsics()).added) {
+            ours = ours || t.reference_name == name;
+          }
+          for (const auto& d : reference.detect(frame)) {
+            theirs = theirs || static_cast<std::size_t>(d.index) == i;
+          }
+        }
+        out.ours += ours ? 1 : 0;
+        out.reference += theirs ? 1 : 0;
+        ++out.cases;
+      }
+    }
+  }
+  if (out.cases > 0) out.ours /= out.cases, out.reference /= out.cases;
   return out;
 }
 

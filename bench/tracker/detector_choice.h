@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ar/feature_tracker_options.h"
 #include "engine/ar/reference_image_library.h"
 
 namespace bench {
@@ -13,5 +14,14 @@ struct DetectorChoice {
 };
 
 DetectorChoice compare_detectors(const engine::ReferenceImageLibrary& library, bool quick);
+
+// Pictures that come into view already steeply tilted (55 and 60 degrees): the share found
+// within three frames by the tracker and by the plain detector.
+struct SteepEntry {
+  double ours = 0, reference = 0;
+  int cases = 0;
+};
+SteepEntry steep_entry(const engine::ReferenceImageLibrary& library,
+                       const engine::FeatureTrackerOptions& options, bool quick);
 
 }  // namespace bench

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -72,6 +73,7 @@ engine::CameraFrame scene_backdrop(unsigned seed, int width, int height, int dis
 
 struct Run {
   bool verbose = false;
+  engine::FeatureTrackerOptions options;
   std::map<int, std::pair<bench::TrackerMetrics, bench::TrackerMetrics>> by_kind;
   bench::TrackerMetrics ours;
   bench::TrackerMetrics reference;
@@ -79,7 +81,7 @@ struct Run {
 };
 
 void run_suite(const engine::ReferenceImageLibrary& lib, bool quick, Run& run) {
-  engine::FeatureImageTracker tracker(lib);
+  engine::FeatureImageTracker tracker(lib, run.options);
   bench::OrbReferenceDetector reference(lib);
   engine::VirtualCamera camera(lib);
   const auto suite = bench::make_suite(lib, quick);
@@ -145,7 +147,7 @@ void run_suite(const engine::ReferenceImageLibrary& lib, bool quick, Run& run) {
 // Frames of cluttered scenes with none of the library's pictures, filmed by a moving camera.
 void run_negatives(const engine::ReferenceImageLibrary& lib, int frames, Run& run) {
   constexpr int kWidth = 320, kHeight = 240, kPerShot = 50;
-  engine::FeatureImageTracker tracker(lib);
+  engine::FeatureImageTracker tracker(lib, run.options);
   bench::OrbReferenceDetector reference(lib);
   const engine::CameraIntrinsics k = engine::CameraIntrinsics::for_frame(kWidth, kHeight);
   std::vector<engine::CameraFrame> scenes;
@@ -183,14 +185,15 @@ void run_negatives(const engine::ReferenceImageLibrary& lib, int frames, Run& ru
 }
 
 // One detection pass over a library of a thousand pictures, on frames showing one of the game's.
-void run_large_library(const engine::ReferenceImageLibrary& game, int frames, double& ours_ms,
+void run_large_library(const engine::ReferenceImageLibrary& game, int frames,
+                       const engine::FeatureTrackerOptions& options, double& ours_ms,
                        double& ref_ms, double& ours_found, double& ref_found) {
   engine::ReferenceImageLibrary big;
   for (std::size_t i = 0; i < game.count(); ++i) big.add(game.image(i));
   engine::ReferenceImageLibrary extra =
       bench::make_synthetic_library(1000 - static_cast<int>(game.count()), 20000, 300, 400, 0.3f);
   for (std::size_t i = 0; i < extra.count(); ++i) big.add(extra.image(i));
-  engine::FeatureImageTracker tracker(big);
+  engine::FeatureImageTracker tracker(big, options);
   bench::OrbReferenceDetector reference(big);
   engine::VirtualCamera camera(game);
   ours_ms = ref_ms = ours_found = ref_found = 0;
@@ -223,15 +226,26 @@ int main(int argc, char** argv) {
   bool quick = false;
   bool verbose = false;
   std::string assets;
+  // Tuning knobs, for measuring alternatives to the defaults.
+  int detect_side = 0, frame_features = 0;
+  bool tilted = true;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--quick") == 0) {
       quick = true;
     } else if (std::strcmp(argv[i], "--verbose") == 0) {
       verbose = true;
+    } else if (std::strcmp(argv[i], "--detect-side") == 0 && i + 1 < argc) {
+      detect_side = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--frame-features") == 0 && i + 1 < argc) {
+      frame_features = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--no-tilted-views") == 0) {
+      tilted = false;
     } else if (std::strcmp(argv[i], "--assets") == 0 && i + 1 < argc) {
       assets = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: bench_tracker [--quick] [--verbose] [--assets DIR]\n");
+      std::fprintf(stderr,
+                   "usage: bench_tracker [--quick] [--verbose] [--assets DIR] [--detect-side N]\n"
+                   "                     [--frame-features N] [--no-tilted-views]\n");
       return 2;
     }
   }
@@ -243,11 +257,15 @@ int main(int argc, char** argv) {
 
   Run run;
   run.verbose = verbose;
+  if (detect_side > 0) run.options.detect_max_side = detect_side;
+  if (frame_features > 0) run.options.frame_features = frame_features;
+  run.options.learn_tilted_views = tilted;
   run_suite(images.library, quick, run);
   const int negatives = quick ? 1000 : 10000;
   run_negatives(images.library, negatives, run);
   double big_ms = 0, big_ref_ms = 0, big_found = 0, big_ref_found = 0;
-  run_large_library(images.library, quick ? 2 : 5, big_ms, big_ref_ms, big_found, big_ref_found);
+  run_large_library(images.library, quick ? 2 : 5, run.options, big_ms, big_ref_ms, big_found,
+                    big_ref_found);
 
   if (run.verbose) {
     for (const auto& [kind, m] : run.by_kind) {
@@ -269,6 +287,10 @@ int main(int argc, char** argv) {
        "%", ">=", 0);
   line("tracker akaze ms per frame detect and match", choice.akaze_ms, choice.orb_ms, "ms",
        "<=", 1e9);
+  const bench::SteepEntry steep = bench::steep_entry(images.library, run.options, quick);
+  std::printf("(steep entry: %d appearances already tilted 55-60 degrees)\n", steep.cases);
+  line("tracker steep entries found within 3 frames", 100 * steep.ours, 100 * steep.reference, "%",
+       ">=", 0);
   const auto& o = run.ours;
   const auto& r = run.reference;
   double detect_ms = 0;

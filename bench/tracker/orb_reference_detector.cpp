@@ -35,7 +35,7 @@ OrbReferenceDetector::OrbReferenceDetector(const engine::ReferenceImageLibrary& 
     for (auto& k : m.keypoints) k.pt *= static_cast<float>(1.0 / s);
     models_.push_back(std::move(m));
   }
-  orb_->setMaxFeatures(1000);
+  orb_->setMaxFeatures(800);  // as many as the tracker takes from a 640x480 frame
 }
 
 std::vector<OrbReferenceDetector::Found> OrbReferenceDetector::detect(

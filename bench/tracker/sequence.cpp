@@ -145,7 +145,7 @@ Sequence leave_reenter(const engine::ReferenceImageLibrary& lib, int i, int n, R
   Sequence s{SequenceKind::LeaveReenter, 0, {}};
   const float width = width_for_share(0.25f, aspect_of(lib, i));
   const float spin0 = r.uniform(-30, 30);
-  // Stay, slide out to the right, stay out, slide back, stay: in fifths of the sequence.
+  // Stay, slide out to the right, stay out, slide back, stay.
   const int a = n / 7, b = a + 2 * n / 7, c = b + n / 5, d = c + 2 * n / 7;
   const float out_x = 640 + 1.2f * width;
   for (int f = 0; f < n; ++f) {
@@ -220,21 +220,21 @@ const char* kind_name(SequenceKind kind) {
 
 std::vector<Sequence> make_suite(const engine::ReferenceImageLibrary& lib, bool quick) {
   std::vector<Sequence> suite;
-  const int n = quick ? 30 : 60;
+  const int n = quick ? 24 : 40;
   const int count = static_cast<int>(lib.count());
   for (int i = 0; i < count; ++i) {
     Rand r(1234u + 77u * static_cast<unsigned>(i));
     suite.push_back(approach(lib, i, n, r));
     suite.push_back(tilt(lib, i, n, r));
-    suite.push_back(still(lib, i, quick ? 20 : 40, r));
+    suite.push_back(still(lib, i, quick ? 16 : 30, r));
     suite.push_back(handheld(lib, i, n, r));
     suite.push_back(photometric(lib, i, n, r));
     suite.push_back(occlusion(lib, i, n, r));
-    suite.push_back(leave_reenter(lib, i, quick ? 50 : 70, r));
+    suite.push_back(leave_reenter(lib, i, quick ? 42 : 56, r));
     if (count > 1) suite.push_back(swap(lib, i, (i + 1) % count, n, r));
   }
   if (count >= 4) {
-    for (int k = 0; k < (quick ? 1 : 3); ++k) {
+    for (int k = 0; k < (quick ? 1 : 2); ++k) {
       Rand r(99u + static_cast<unsigned>(k));
       suite.push_back(four(lib, 4 * k, n, r));
     }

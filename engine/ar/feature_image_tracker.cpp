@@ -173,6 +173,8 @@ TrackedImagesChanged FeatureImageTracker::process(const CameraFrame& frame,
           continue;
         }
         cvx::TargetTrack& loser = ta.correlation < tb.correlation ? ta : tb;
+        loser.h = loser.previous_h;  // this frame's fit lies on the other picture
+        loser.has_previous = false;
         loser.found_this_frame = false;
         loser.state = TrackingState::Limited;
         ++loser.lost_frames;

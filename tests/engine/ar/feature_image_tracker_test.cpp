@@ -179,6 +179,35 @@ TEST_F(FeatureImageTrackerTest, TwoPostersInOneFrameAreBothFound) {
   EXPECT_EQ(next.updated.size(), 2u);
 }
 
+TEST_F(FeatureImageTrackerTest, PosterSwappedForAnotherInPlaceIsNeverMistakenForIt) {
+  camera_->place_facing("1", {320, 240}, 220);
+  camera_->spin("1", 15);
+  const auto pose = *camera_->image_pose("1");
+  ASSERT_EQ(step().added.size(), 1u);
+  step();
+  camera_->hide("1");
+  camera_->set_image_pose("2", pose);
+  bool two_added = false, one_removed = false;
+  for (int f = 0; f < 7; ++f) {
+    const auto r = step();
+    for (const auto* list : {&r.added, &r.updated}) {
+      for (const auto& t : *list) {
+        if (t.reference_name == "1") {
+          EXPECT_EQ(t.state, TrackingState::Limited) << "frame " << f;
+        }
+      }
+    }
+    if (const auto* two = find(r.added, "2")) {
+      two_added = true;
+      EXPECT_LE(f, 2);
+      EXPECT_LT(corner_error(*two, *camera_->corners("2")), 1.5);
+    }
+    one_removed = one_removed || find(r.removed, "1") != nullptr;
+  }
+  EXPECT_TRUE(two_added);
+  EXPECT_TRUE(one_removed);
+}
+
 TEST_F(FeatureImageTrackerTest, SceneWithoutThePostersReportsNothing) {
   // Other prints in view must not be taken for ours.
   engine::ReferenceImageLibrary strangers;
