@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -57,6 +58,9 @@ int main() {
     }
     std::memcpy(copy.data(), v.data, copy.size());
   });
+  // A screenshot of the measured frame, to compare renderer changes pixel by pixel.
+  renderer.draw_frame();
+  if (const char* out = std::getenv("BENCH_SHELL_PNG")) renderer.save_png(out);
 
   std::printf(
       "bench shell_notification_frame: %.3f ms; reference %.3f ms; ratio %.2f; target <= 2\n",

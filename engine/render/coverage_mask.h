@@ -12,11 +12,4 @@ struct CoverageMask {
   std::vector<std::uint8_t> alpha;
 };
 
-// RGBA8 pixels with straight alpha, rows from the top (a texture resampled to its drawn size).
-struct RgbaImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgba;
-};
-
 }  // namespace engine

@@ -2,11 +2,13 @@
 
 #include "engine/render/coverage_mask.h"
 #include "engine/render/pixel_view.h"
+#include "engine/render/row_spans.h"
+#include "engine/render/scaled_texture.h"
 
 namespace engine {
 
 // Software drawing onto RGBA8 pixels: source-over blending of flat colours, gradients,
-// rounded rectangles (anti-aliased, outlined or blurred), rings, text masks and images, all
+// rounded rectangles (anti-aliased, outlined or blurred), rings, text masks and pictures, all
 // kept inside a clip rectangle. Positions are pixels with rows from the top.
 class Painter {
  public:
@@ -15,13 +17,14 @@ class Painter {
   void set_clip(PixelRect clip) { clip_ = clip.intersect(view_.bounds()); }
   void reset_clip() { clip_ = view_.bounds(); }
   const PixelRect& clip() const { return clip_; }
+  // Pixels that a later draw of the frame paints over opaquely: drawing into them is wasted,
+  // so it is skipped. Not owned; null hides nothing.
+  void set_hidden(const RowSpans* hidden) { hidden_ = hidden; }
 
   void clear(Rgba8 c);
   void fill_rect(PixelRect r, Rgba8 c, float alpha);
-  // `hole`, when given, is left untouched where the shape is solid: something opaque is drawn
-  // there next (a panel over its own shadow).
   void fill_round_rect(float x0, float y0, float x1, float y1, float radius, float feather, Rgba8 c,
-                       float alpha, const PixelRect* hole = nullptr);
+                       float alpha);
   // An outline `width` wide inside the edge.
   void outline_round_rect(float x0, float y0, float x1, float y1, float radius, float width,
                           Rgba8 c, float alpha);
@@ -36,21 +39,30 @@ class Painter {
   // The mask stretched over a rectangle (text under a scale animation), bilinear.
   void blit_mask_scaled(float x0, float y0, float x1, float y1, const CoverageMask& mask, Rgba8 c,
                         float alpha);
-  // An image already resampled to its drawn size, tinted, with optional rounded corners.
-  void blit_image(int x, int y, const RgbaImage& image, Rgba8 tint, float alpha, float radius);
-
-  // Row-by-row source-over blends; exposed for the benchmark's reference and for tests.
-  static void blend_span(std::uint8_t* p, int n, Rgba8 c, unsigned a);
-  static void blend_span_coverage(std::uint8_t* p, int n, Rgba8 c, unsigned a,
-                                  const std::uint8_t* coverage);
+  // A picture already resampled to its drawn size, tinted, with optional rounded corners.
+  void blit_image(int x, int y, const ScaledTexture& image, Rgba8 tint, float alpha, float radius);
 
  private:
+  // Calls part(x0, x1) for the pieces of row y's [x0, x1) that are not hidden.
+  template <class Part>
+  void visible(int y, int x0, int x1, Part&& part) const {
+    const RowSpans::Span h = hidden_ ? hidden_->at(y) : RowSpans::Span{};
+    if (h.empty() || h.x0 >= x1 || h.x1 <= x0) {
+      part(x0, x1);
+      return;
+    }
+    if (h.x0 > x0) part(x0, h.x0);
+    if (h.x1 < x1) part(h.x1, x1);
+  }
+  // Nothing of `r` inside the clip would show.
+  bool unseen(const PixelRect& r) const;
+  void blend(int y, int x0, int x1, Rgba8 c, unsigned a);
+  // `coverage` holds one value per pixel from x0.
+  void blend(int y, int x0, int x1, Rgba8 c, unsigned a, const std::uint8_t* coverage);
+
   PixelView view_;
   PixelRect clip_;
+  const RowSpans* hidden_ = nullptr;
 };
-
-// Bilinear resampling (with a box pre-filter when shrinking a lot).
-RgbaImage resample_rgba(const std::uint8_t* rgba, int width, int height, int to_width,
-                        int to_height);
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/render/render_caches.h"
 
 #include "engine/render/font_cache.h"
-#include "engine/render/painter.h"
 
 namespace engine {
 
@@ -19,8 +18,8 @@ const CoverageMask* RenderCaches::text(FontCache& fonts, std::string_view line, 
   return it->second.ok ? &it->second.mask : nullptr;
 }
 
-const RgbaImage* RenderCaches::texture(const std::shared_ptr<const Texture>& texture, int width,
-                                       int height) {
+const ScaledTexture* RenderCaches::texture(const std::shared_ptr<const Texture>& texture, int width,
+                                           int height) {
   if (!texture || texture->empty() || width <= 0 || height <= 0) return nullptr;
   if (texture->rgba.size() < static_cast<std::size_t>(texture->width) * texture->height * 4)
     return nullptr;
@@ -35,7 +34,8 @@ const RgbaImage* RenderCaches::texture(const std::shared_ptr<const Texture>& tex
   if (it == textures_.end()) {
     TextureEntry e;
     e.source = texture;
-    e.image = resample_rgba(texture->rgba.data(), texture->width, texture->height, width, height);
+    e.image = ScaledTexture::resample(texture->rgba.data(), texture->width, texture->height, width,
+                                      height);
     it = textures_.emplace(key, std::move(e)).first;
   }
   it->second.used = frame_;

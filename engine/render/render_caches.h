@@ -8,6 +8,7 @@
 
 #include "engine/media/texture.h"
 #include "engine/render/coverage_mask.h"
+#include "engine/render/scaled_texture.h"
 
 namespace engine {
 
@@ -23,7 +24,8 @@ class RenderCaches {
   // A line of text at a pixel size; null when it cannot be rendered.
   const CoverageMask* text(FontCache& fonts, std::string_view line, int pixel_size, bool bold);
   // A texture at a drawn size; null for an empty texture.
-  const RgbaImage* texture(const std::shared_ptr<const Texture>& texture, int width, int height);
+  const ScaledTexture* texture(const std::shared_ptr<const Texture>& texture, int width,
+                               int height);
 
   // Called once per frame drawn.
   void end_frame();
@@ -37,7 +39,7 @@ class RenderCaches {
   };
   struct TextureEntry {
     std::weak_ptr<const Texture> source;
-    RgbaImage image;
+    ScaledTexture image;
     std::uint64_t used = 0;
   };
   std::unordered_map<std::string, TextEntry> text_;

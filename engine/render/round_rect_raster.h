@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/pixel_view.h"
+#include "engine/render/row_spans.h"
 
 namespace engine {
 
@@ -52,8 +53,7 @@ class RoundRectRaster {
     for (int y = box.y0; y < box.y1; ++y) {
       const float yc = static_cast<float>(y) + 0.5f;
       int ta, tb, sa, sb;  // touched [ta, tb), solid [sa, sb)
-      row_extent(yc, margin_, radius_ + margin_, ta, tb);
-      row_extent(yc, -margin_, radius_ - margin_, sa, sb);
+      row_bounds(y, ta, tb, sa, sb);
       ta = std::max(ta, box.x0);
       tb = std::min(tb, box.x1);
       if (ta >= tb) continue;
@@ -63,6 +63,33 @@ class RoundRectRaster {
       if (sa > ta) per_pixel(y, yc, ta, sa, 0, span);
       if (sb > sa) span(y, sa, sb - sa, static_cast<const std::uint8_t*>(nullptr));
       if (tb > sb) per_pixel(y, yc, sb, tb, 1, span);
+    }
+  }
+
+  // On row y, the columns the shape touches at all, [touched0, touched1), and those it covers
+  // fully, [solid0, solid1); either may be empty. Cheaper than asking pixel by pixel.
+  void row_bounds(int y, int& touched0, int& touched1, int& solid0, int& solid1) const {
+    const float yc = static_cast<float>(y) + 0.5f;
+    row_extent(yc, margin_, radius_ + margin_, touched0, touched1);
+    row_extent(yc, -margin_, radius_ - margin_, solid0, solid1);
+  }
+
+  // Every pixel inside `clip` that the shape covers at full coverage, row by row: the pixels a
+  // draw of it in an opaque colour is sure to overwrite.
+  void full_coverage(const PixelRect& clip, RowSpans& out) const {
+    const float grow = -feather_ * 0.5f;  // the ramp reaches 1 half a feather inside the edge
+    const PixelRect box =
+        PixelRect{static_cast<int>(std::floor(x0_)), static_cast<int>(std::floor(y0_)),
+                  static_cast<int>(std::ceil(x1_)), static_cast<int>(std::ceil(y1_))}
+            .intersect(clip);
+    out.top = box.y0;
+    out.rows.assign(static_cast<std::size_t>(std::max(0, box.y1 - box.y0)), {});
+    for (int y = box.y0; y < box.y1; ++y) {
+      int a, b;
+      row_extent(static_cast<float>(y) + 0.5f, grow, radius_ + grow, a, b);
+      a = std::max(a, box.x0);
+      b = std::min(b, box.x1);
+      if (a < b) out.rows[static_cast<std::size_t>(y - box.y0)] = {a, b};
     }
   }
 

@@ -8,9 +8,12 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/log/log.h"
+#include "engine/render/occlusion_plan.h"
 #include "engine/render/painter.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/render_caches.h"
+#include "engine/render/round_rect_raster.h"
+#include "engine/render/span_blend.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -45,6 +48,8 @@ struct UiRenderer::Impl {
   std::vector<UiDrawItem> items;
   std::vector<Rgba8> rows;  // the background while it is still one colour per row
   bool rows_pending = false;
+  OcclusionPlan occlusion;
+  RowSpans solid;  // scratch for planning
 
   explicit Impl(RendererOptions o)
       : options(std::move(o)), fonts(options.regular_font, options.bold_font) {}
@@ -69,6 +74,40 @@ struct UiRenderer::Impl {
   PixelView view() const {
     if (!surface) return {};
     return {static_cast<std::uint8_t*>(surface->pixels), surface->w, surface->h, surface->pitch};
+  }
+  float unit(const UiDrawItem& item) const {
+    return scale() * std::min(std::fabs(item.scale.x), std::fabs(item.scale.y));
+  }
+  PixelRect clip_of(const UiDrawItem& item) const {
+    const PixelRect all{0, 0, surface->w, surface->h};
+    if (!item.clipped) return all;
+    const PixelBox c = box(item.clip);
+    return PixelRect{static_cast<int>(std::lround(c.x0)), static_cast<int>(std::lround(c.y0)),
+                     static_cast<int>(std::lround(c.x1)), static_cast<int>(std::lround(c.y1))}
+        .intersect(all);
+  }
+
+  // The pixels a draw is sure to paint opaquely: a flat or gradient fill at full alpha.
+  bool opaque_fill(const UiDrawItem& item, RowSpans& out) const {
+    if (item.shadow || item.alpha < 1) return false;
+    auto* image = dynamic_cast<const Image*>(item.graphic);
+    if (!image || image->texture || image->arc_thickness > 0) return false;
+    const Color col = image->drawn_color();
+    if (to_rgba8(col).a < 255) return false;
+    if (image->gradient_bottom &&
+        to_rgba8(image->gradient_bottom->with_alpha(image->gradient_bottom->a * col.a)).a < 255)
+      return false;
+    const PixelBox b = box(item.rect);
+    if (b.x1 <= b.x0 || b.y1 <= b.y0) return false;
+    RoundRectRaster(b.x0, b.y0, b.x1, b.y1, image->corner_radius * unit(item), 1)
+        .full_coverage(clip_of(item), out);
+    return true;
+  }
+
+  void plan_occlusion() {
+    occlusion.clear();
+    for (std::size_t i = items.size(); i-- > 0;)
+      if (opaque_fill(items[i], solid)) occlusion.add(i, solid);
   }
 
   // A flat fill over the whole surface is folded into per-row colours instead of being blended
@@ -103,31 +142,31 @@ struct UiRenderer::Impl {
       }
       const unsigned a = static_cast<unsigned>(
           std::lround(std::clamp(item.alpha, 0.0f, 1.0f) * static_cast<float>(c.a)));
-      Painter::blend_span(reinterpret_cast<std::uint8_t*>(&rows[static_cast<std::size_t>(y)]), 1, c,
-                          a);
+      span_blend::color(reinterpret_cast<std::uint8_t*>(&rows[static_cast<std::size_t>(y)]), 1, c,
+                        a);
     }
     return true;
   }
 
-  void materialize_rows() {
+  // Writes the folded background, except where the painter's hidden pixels will be covered.
+  void materialize_rows(Painter& p) {
     if (!rows_pending) return;
     rows_pending = false;
-    PixelView v = view();
-    for (int y = 0; y < v.height; ++y) {
+    p.reset_clip();
+    for (int y = 0; y < surface->h; ++y) {
       Rgba8 c = rows[static_cast<std::size_t>(y)];
       c.a = 255;
-      Painter::blend_span(v.row(y), v.width, c, 255);
+      p.fill_rect({0, y, surface->w, y + 1}, c, 1);
     }
   }
 
   void draw_image(Painter& p, const UiDrawItem& item, const Image& image) {
     const PixelBox b = box(item.rect);
-    const float unit = scale() * std::min(std::fabs(item.scale.x), std::fabs(item.scale.y));
-    const float radius = image.corner_radius * unit;
+    const float radius = image.corner_radius * unit(item);
     const Color col = image.drawn_color();
     if (image.arc_thickness > 0) {
       const float rad = std::min(b.x1 - b.x0, b.y1 - b.y0) * 0.5f;
-      p.fill_arc((b.x0 + b.x1) * 0.5f, (b.y0 + b.y1) * 0.5f, rad, image.arc_thickness * unit,
+      p.fill_arc((b.x0 + b.x1) * 0.5f, (b.y0 + b.y1) * 0.5f, rad, image.arc_thickness * unit(item),
                  image.arc_start_degrees, image.arc_sweep_degrees, to_rgba8(col), item.alpha);
       return;
     }
@@ -155,7 +194,7 @@ struct UiRenderer::Impl {
       p.fill_round_rect(b.x0, b.y0, b.x1, b.y1, radius, 1, to_rgba8(col), item.alpha);
     }
     if (image.outline_width > 0)
-      p.outline_round_rect(b.x0, b.y0, b.x1, b.y1, radius, image.outline_width * unit,
+      p.outline_round_rect(b.x0, b.y0, b.x1, b.y1, radius, image.outline_width * unit(item),
                            to_rgba8(image.outline_color), item.alpha);
   }
 
@@ -167,31 +206,20 @@ struct UiRenderer::Impl {
     // Keep resampling bounded: a texture blown far beyond the surface is drawn clipped anyway,
     // but its resampled copy would not be.
     if (w <= 0 || h <= 0 || w > 4 * surface->w || h > 4 * surface->h) return;
-    if (const RgbaImage* img = caches.texture(tex, w, h))
+    if (const ScaledTexture* img = caches.texture(tex, w, h))
       p.blit_image(x0, y0, *img, to_rgba8(tint), alpha, radius);
   }
 
   void draw_shadow(Painter& p, const UiDrawItem& item, const Shadow& shadow) {
+    // An opaque panel hides the middle of its own shadow: the occlusion plan skips it there.
     const Image* image = shadow.object().get_component<Image>();
-    const float unit = scale() * std::min(std::fabs(item.scale.x), std::fabs(item.scale.y));
-    const float radius = (image ? image->corner_radius : 0) * unit;
+    const float radius = (image ? image->corner_radius : 0) * unit(item);
     const PixelBox b = box(item.rect);
     const float dx = shadow.offset.x * item.scale.x * scale();
     const float dy = -shadow.offset.y * item.scale.y * scale();
-    const float g = shadow.spread * unit;
-    // The panel itself covers the middle of its shadow; skip blending what it hides.
-    PixelRect hole{};
-    const PixelRect* hole_ptr = nullptr;
-    if (image && image->enabled() && !image->texture && image->arc_thickness <= 0 &&
-        image->drawn_color().a >= 1 && item.alpha >= 1) {
-      const float k = radius * 0.3f + 1;
-      hole = {static_cast<int>(std::ceil(b.x0 + k)), static_cast<int>(std::ceil(b.y0 + k)),
-              static_cast<int>(std::floor(b.x1 - k)), static_cast<int>(std::floor(b.y1 - k))};
-      if (!hole.empty()) hole_ptr = &hole;
-    }
+    const float g = shadow.spread * unit(item);
     p.fill_round_rect(b.x0 + dx - g, b.y0 + dy - g, b.x1 + dx + g, b.y1 + dy + g, radius + g,
-                      std::max(1.0f, shadow.blur * unit), to_rgba8(shadow.color), item.alpha,
-                      hole_ptr);
+                      std::max(1.0f, shadow.blur * unit(item)), to_rgba8(shadow.color), item.alpha);
   }
 
   void draw_label(Painter& p, const UiDrawItem& item, const Label& label) {
@@ -224,13 +252,7 @@ struct UiRenderer::Impl {
 
   void draw_item(Painter& p, const UiDrawItem& item) {
     if (item.alpha <= 0) return;
-    if (item.clipped) {
-      const PixelBox c = box(item.clip);
-      p.set_clip({static_cast<int>(std::lround(c.x0)), static_cast<int>(std::lround(c.y0)),
-                  static_cast<int>(std::lround(c.x1)), static_cast<int>(std::lround(c.y1))});
-    } else {
-      p.reset_clip();
-    }
+    p.set_clip(clip_of(item));
     if (item.shadow) {
       draw_shadow(p, item, *item.shadow);
     } else if (auto* image = dynamic_cast<const Image*>(item.graphic)) {
@@ -321,17 +343,19 @@ void UiRenderer::draw_frame() {
   clear.a = 255;
   m.rows.assign(static_cast<std::size_t>(m.surface->h), clear);
   m.rows_pending = true;
-  for (const Canvas* canvas : UiTree::canvases_in_draw_order()) {
-    m.items.clear();
-    UiTree::collect(*canvas, m.items);
-    for (const UiDrawItem& item : m.items) {
-      if (item.alpha <= 0) continue;
-      if (m.rows_pending && m.fold_into_rows(item)) continue;
-      m.materialize_rows();
-      m.draw_item(painter, item);
-    }
+  m.items.clear();
+  for (const Canvas* canvas : UiTree::canvases_in_draw_order()) UiTree::collect(*canvas, m.items);
+  m.plan_occlusion();
+  for (std::size_t i = 0; i < m.items.size(); ++i) {
+    const UiDrawItem& item = m.items[i];
+    if (item.alpha <= 0) continue;
+    if (m.rows_pending && m.fold_into_rows(item)) continue;
+    painter.set_hidden(m.occlusion.hidden_from(i));
+    m.materialize_rows(painter);
+    m.draw_item(painter, item);
   }
-  m.materialize_rows();
+  painter.set_hidden(nullptr);
+  m.materialize_rows(painter);
   m.caches.end_frame();
   ++m.frames;
 }
