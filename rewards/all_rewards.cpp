@@ -7,10 +7,7 @@
 
 namespace {
 
-struct Range {
-  int begin;
-  int end;
-};
+using Range = AllRewards::Range;
 
 // Half-open index range of a game's part of one list; `count` bounds only the whole catalogue.
 Range range_for(Game game, Range totem, Range cafe, int count) {
@@ -50,20 +47,27 @@ bool save_flag(const std::vector<RewardAsset>& list, int index, const std::strin
   return true;
 }
 
-// An index whose flag is set but that the list does not hold is skipped, so a short catalogue
-// never makes a list read out of bounds.
-template <class Item, class Fetch>
-std::vector<Item> collect(const std::vector<RewardAsset>& list, Range r, std::string (*key)(int),
-                          bool (*listed)(int), Fetch fetch) {
-  std::vector<Item> out;
+// Indexes of a range whose flag is set and whose entry the list holds; an index beyond the list
+// is skipped, so a short catalogue never makes a list read out of bounds.
+std::vector<std::size_t> unlocked(const std::vector<RewardAsset>& list, Range r,
+                                  std::string (*key)(int), bool (*listed)(int)) {
+  std::vector<std::size_t> out;
   for (int i = r.begin; i < r.end; ++i) {
     if (!listed(i) || !AllRewards::IsUnlocked(key(i))) continue;
     if (i >= static_cast<int>(list.size())) {
       engine::log::warning("reward catalogue: flag set for missing entry " + std::to_string(i));
       continue;
     }
-    out.push_back(fetch(list[static_cast<std::size_t>(i)]));
+    out.push_back(static_cast<std::size_t>(i));
   }
+  return out;
+}
+
+template <class Item, class Fetch>
+std::vector<Item> collect(const std::vector<RewardAsset>& list, Range r, std::string (*key)(int),
+                          bool (*listed)(int), Fetch fetch) {
+  std::vector<Item> out;
+  for (std::size_t i : unlocked(list, r, key, listed)) out.push_back(fetch(list[i]));
   return out;
 }
 
@@ -122,16 +126,40 @@ std::shared_ptr<const engine::Texture> AllRewards::SaveDigitalPrint(int digitalP
   return digitalPrints[static_cast<std::size_t>(digitalPrintIndex)].texture();
 }
 
+Range AllRewards::StickerRange(Game game) const {
+  return range_for(game, {0, 9}, {9, 11}, static_cast<int>(stickers.size()));
+}
+
+Range AllRewards::AnimatedStickerRange(Game game) const {
+  return range_for(game, {0, 9}, {9, 11}, static_cast<int>(animatedStickers.size()));
+}
+
+Range AllRewards::DigitalPrintRange(Game game) const {
+  return range_for(game, {0, 9}, {9, 12}, static_cast<int>(digitalPrints.size()));
+}
+
+std::size_t AllRewards::CountUnlockedStickers(Game game) const {
+  return unlocked(stickers, StickerRange(game), &StickerKey, &every).size();
+}
+
+std::size_t AllRewards::CountUnlockedAnimatedStickers(Game game) const {
+  return unlocked(videos, AnimatedStickerRange(game), &AnimatedStickerKey, &every).size();
+}
+
+std::size_t AllRewards::CountUnlockedDigitalPrints(Game game) const {
+  return unlocked(digitalPrints, DigitalPrintRange(game), &DigitalPrintKey, &listed_print).size();
+}
+
 std::vector<std::shared_ptr<const engine::Texture>> AllRewards::GetUnlockedStickers(
     Game game) const {
-  Range r = range_for(game, {0, 9}, {9, 11}, static_cast<int>(stickers.size()));
+  Range r = StickerRange(game);
   return collect<std::shared_ptr<const engine::Texture>>(
       stickers, r, &StickerKey, &every, [](const RewardAsset& a) { return a.texture(); });
 }
 
 std::vector<std::shared_ptr<engine::VideoClip>> AllRewards::GetUnlockedAnimatedStickers(
     Game game) const {
-  Range r = range_for(game, {0, 9}, {9, 11}, static_cast<int>(animatedStickers.size()));
+  Range r = AnimatedStickerRange(game);
   // The clips, not the stills: the list walked is the clips' own.
   return collect<std::shared_ptr<engine::VideoClip>>(
       videos, r, &AnimatedStickerKey, &every, [](const RewardAsset& a) { return a.video(); });
@@ -139,7 +167,7 @@ std::vector<std::shared_ptr<engine::VideoClip>> AllRewards::GetUnlockedAnimatedS
 
 std::vector<std::shared_ptr<const engine::Texture>> AllRewards::GetUnlockedDigitalPrints(
     Game game) const {
-  Range r = range_for(game, {0, 9}, {9, 12}, static_cast<int>(digitalPrints.size()));
+  Range r = DigitalPrintRange(game);
   return collect<std::shared_ptr<const engine::Texture>>(
       digitalPrints, r, &DigitalPrintKey, &listed_print,
       [](const RewardAsset& a) { return a.texture(); });

@@ -36,10 +36,26 @@ class AllRewards {
   // Only the listed prints: indexes i with (i + 1) divisible by 3.
   std::vector<std::shared_ptr<const engine::Texture>> GetUnlockedDigitalPrints(Game game) const;
 
+  // The same selections counted from the flags alone, without decoding any picture.
+  std::size_t CountUnlockedStickers(Game game) const;
+  std::size_t CountUnlockedAnimatedStickers(Game game) const;
+  std::size_t CountUnlockedDigitalPrints(Game game) const;
+
+  // Half-open index range of a selection.
+  struct Range {
+    int begin;
+    int end;
+  };
+
   static std::string StickerKey(int index) { return "Sticker-" + std::to_string(index); }
   static std::string AnimatedStickerKey(int index) {
     return "AnimatedSticker-" + std::to_string(index);
   }
   static std::string DigitalPrintKey(int index) { return "DigitalPrints-" + std::to_string(index); }
   static bool IsUnlocked(const std::string& key);
+
+ private:
+  Range StickerRange(Game game) const;
+  Range AnimatedStickerRange(Game game) const;
+  Range DigitalPrintRange(Game game) const;
 };

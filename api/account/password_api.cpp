@@ -25,6 +25,8 @@ void PasswordAPI::SendCode(std::string_view email, std::function<void(SendEmailP
     return;
   }
   RequestOptions options = NewRequest("/users/password/forgot/email/" + *segment);
+  // The address is personal data: debug lines show where the request went, not whose it was.
+  options.logUri = GetFormatedPath("/users/password/forgot/email/(address)");
   Api().Post<SendEmailProxy, ErrorProxy>(options, std::move(success), std::move(error));
 }
 

@@ -43,9 +43,11 @@ void MainMenuUI::SetCollectionButtons() {
   bool anySticker = false;
   bool anyPrint = false;
   if (allRewards) {
-    anySticker = !allRewards->GetUnlockedStickers(Game::All).empty() ||
-                 !allRewards->GetUnlockedAnimatedStickers(Game::All).empty();
-    anyPrint = !allRewards->GetUnlockedDigitalPrints(Game::All).empty();
+    // Counted from the flags: the rule needs how many, not the decoded pictures.
+    anySticker = allRewards->CountUnlockedStickers(Game::All) +
+                     allRewards->CountUnlockedAnimatedStickers(Game::All) >
+                 0;
+    anyPrint = allRewards->CountUnlockedDigitalPrints(Game::All) > 0;
   } else {
     // Without the catalogue nothing can be shown, so the collection stays closed.
     engine::log::warning("MainMenuUI: allRewards is not set; the collection buttons stay off");

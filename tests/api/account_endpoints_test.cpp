@@ -82,11 +82,14 @@ TEST_F(AccountEndpointsTest, EachOperationSendsItsMethodPathAndBody) {
   }
 }
 
-TEST_F(AccountEndpointsTest, TheResetCodeStaysOutOfDebugLines) {
+TEST_F(AccountEndpointsTest, TheResetCodeAndTheAddressStayOutOfDebugLines) {
   password().UpdatePassword("987654", "pw", {}, {});
-  ASSERT_EQ(api->sent.size(), 1u);
+  password().SendCode("ana@b.co", {}, {});
+  ASSERT_EQ(api->sent.size(), 2u);
   EXPECT_EQ(api->sent[0].options.logUri.find("987654"), std::string::npos);
   EXPECT_NE(api->sent[0].options.logUri.find("/users/password/reset/"), std::string::npos);
+  EXPECT_EQ(api->sent[1].options.logUri.find("ana"), std::string::npos);
+  EXPECT_NE(api->sent[1].options.logUri.find("/users/password/forgot/email/"), std::string::npos);
 }
 
 TEST_F(AccountEndpointsTest, SegmentsThatWouldChangeThePathAreRefusedUnsent) {

@@ -123,6 +123,19 @@ TEST_F(AllRewardsTest, AnimatedListGivesClipsBoundedByStills) {
             (std::vector<std::string>{"v0", "v1", "v3"}));
 }
 
+TEST_F(AllRewardsTest, CountsAgreeWithTheListsForEveryGame) {
+  for (int i : {0, 2, 5, 9, 10}) {
+    r.SaveSticker(i);
+    r.SaveAnimatedSticker(i);
+  }
+  for (int i : {1, 2, 8, 11}) r.SaveDigitalPrint(i);
+  for (Game g : {Game::Totem, Game::Cafe, Game::All}) {
+    EXPECT_EQ(r.CountUnlockedStickers(g), r.GetUnlockedStickers(g).size());
+    EXPECT_EQ(r.CountUnlockedAnimatedStickers(g), r.GetUnlockedAnimatedStickers(g).size());
+    EXPECT_EQ(r.CountUnlockedDigitalPrints(g), r.GetUnlockedDigitalPrints(g).size());
+  }
+}
+
 TEST_F(AllRewardsTest, ShortCatalogueWithFlagsBeyondItNeverReadsOutOfBounds) {
   AllRewards tiny = catalogue(1, 1, 1, 1);
   settings().set_int("Sticker-10", 1);
