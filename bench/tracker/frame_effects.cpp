@@ -1,11 +1,33 @@
 #include "frame_effects.h"
 
 #include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 namespace bench {
+namespace {
+
+// Drawing fresh Gaussian noise for every frame cost more than the tracker itself; a few
+// dozen fields per size and strength, picked by the frame's seed, are just as good here.
+const cv::Mat& noise_tile(cv::Size size, float sigma, unsigned seed) {
+  constexpr unsigned kTiles = 24;
+  static std::map<std::tuple<int, int, int>, std::vector<cv::Mat>> cache;
+  auto& tiles = cache[{size.width, size.height, static_cast<int>(std::lround(sigma * 100))}];
+  if (tiles.empty()) {
+    cv::RNG rng(size.area() + static_cast<unsigned>(sigma * 100));
+    for (unsigned i = 0; i < kTiles; ++i) {
+      tiles.emplace_back(size, CV_16SC3);
+      rng.fill(tiles.back(), cv::RNG::NORMAL, 0, sigma);
+    }
+  }
+  return tiles[(seed * 2654435761u >> 8) % kTiles];
+}
+
+}  // namespace
 
 void apply_effects(engine::CameraFrame& frame, const FrameEffects& e, unsigned seed) {
   cv::Mat img(frame.height, frame.width, CV_8UC3, frame.pixels.data());
@@ -29,11 +51,9 @@ void apply_effects(engine::CameraFrame& frame, const FrameEffects& e, unsigned s
     cv::filter2D(img, img, -1, kernel);
   }
   if (e.noise_sigma > 0) {
-    cv::RNG rng(seed * 7919u + 13u);
-    cv::Mat noise(img.size(), CV_16SC3), wide;
-    rng.fill(noise, cv::RNG::NORMAL, 0, e.noise_sigma);
+    cv::Mat wide;
     img.convertTo(wide, CV_16SC3);
-    wide += noise;
+    wide += noise_tile(img.size(), e.noise_sigma, seed);
     wide.convertTo(img, CV_8UC3);
   }
   if (e.jpeg_quality > 0) {

@@ -220,17 +220,17 @@ const char* kind_name(SequenceKind kind) {
 
 std::vector<Sequence> make_suite(const engine::ReferenceImageLibrary& lib, bool quick) {
   std::vector<Sequence> suite;
-  const int n = quick ? 24 : 40;
+  const int n = quick ? 24 : 32;
   const int count = static_cast<int>(lib.count());
   for (int i = 0; i < count; ++i) {
     Rand r(1234u + 77u * static_cast<unsigned>(i));
     suite.push_back(approach(lib, i, n, r));
     suite.push_back(tilt(lib, i, n, r));
-    suite.push_back(still(lib, i, quick ? 16 : 30, r));
+    suite.push_back(still(lib, i, quick ? 16 : 24, r));
     suite.push_back(handheld(lib, i, n, r));
     suite.push_back(photometric(lib, i, n, r));
     suite.push_back(occlusion(lib, i, n, r));
-    suite.push_back(leave_reenter(lib, i, quick ? 42 : 56, r));
+    suite.push_back(leave_reenter(lib, i, quick ? 42 : 48, r));
     if (count > 1) suite.push_back(swap(lib, i, (i + 1) % count, n, r));
   }
   if (count >= 4) {

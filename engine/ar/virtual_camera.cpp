@@ -254,22 +254,16 @@ CameraFrame VirtualCamera::render(double timestamp) const {
     if (box.area() <= 0) continue;
     const cv::Matx33d to_box = cvx::translation(-box.x, -box.y) * h * cvx::scale_matrix(up, up);
     const cv::Mat& src_level = pyramid[static_cast<std::size_t>(level)];
-    cv::Mat warped, mask;
+    cv::Mat warped;
     cv::warpPerspective(src_level, warped, to_box, box.size(), cv::INTER_LINEAR,
-                        cv::BORDER_CONSTANT);
-    cv::warpPerspective(cv::Mat(src_level.size(), CV_8U, cv::Scalar(255)), mask, to_box, box.size(),
-                        cv::INTER_LINEAR, cv::BORDER_CONSTANT, 0);
-    // Soft edges: the mask's own interpolation blends the outline into the backdrop.
-    cv::Mat roi = frame(box);
-    cv::Mat alpha, inv;
-    mask.convertTo(alpha, CV_32F, 1.0 / 255);
-    cv::Mat a3;
-    cv::merge(std::vector<cv::Mat>{alpha, alpha, alpha}, a3);
-    cv::Mat wf, rf;
-    warped.convertTo(wf, CV_32FC3);
-    roi.convertTo(rf, CV_32FC3);
-    cv::Mat blended = wf.mul(a3) + rf.mul(cv::Scalar::all(1.0) - a3);
-    blended.convertTo(roi, CV_8UC3);
+                        cv::BORDER_REPLICATE);
+    std::vector<cv::Point> outline;
+    for (const auto& p : quad) {
+      outline.emplace_back(cvRound((p.x - box.x) * 16), cvRound((p.y - box.y) * 16));
+    }
+    cv::Mat mask(box.size(), CV_8U, cv::Scalar(0));
+    cv::fillConvexPoly(mask, outline, 255, cv::LINE_8, 4);  // sub-pixel outline
+    warped.copyTo(frame(box), mask);
   }
   return cvx::from_mat(frame, timestamp);
 }
