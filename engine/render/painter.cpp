@@ -30,11 +30,12 @@ Rgba8 lerp8(Rgba8 a, Rgba8 b, float t) {
   return {l(a.r, b.r), l(a.g, b.g), l(a.b, b.b), l(a.a, b.a)};
 }
 
-// The pixels a rounded rectangle can touch, its soft edge included.
+// The pixels a rounded rectangle gives any coverage: those whose centres lie less than half a
+// feather outside it. Exact, so that a field exactly under a panel counts as hidden.
 PixelRect touched_box(float x0, float y0, float x1, float y1, float feather) {
   const float m = std::max(feather, 0.01f) * 0.5f + 0.5f;
-  return {static_cast<int>(std::floor(x0 - m)), static_cast<int>(std::floor(y0 - m)),
-          static_cast<int>(std::ceil(x1 + m)), static_cast<int>(std::ceil(y1 + m))};
+  return {static_cast<int>(std::floor(x0 - m)) + 1, static_cast<int>(std::floor(y0 - m)) + 1,
+          static_cast<int>(std::ceil(x1 + m - 1)), static_cast<int>(std::ceil(y1 + m - 1))};
 }
 
 }  // namespace
@@ -62,6 +63,7 @@ void Painter::clear(Rgba8 c) {
 }
 
 void Painter::fill_rect(PixelRect r, Rgba8 c, float alpha) {
+  c = dimming_.apply(c);
   r = r.intersect(clip_);
   const unsigned a = alpha8(alpha, c.a);
   if (r.empty() || a == 0) return;
@@ -72,6 +74,7 @@ void Painter::fill_round_rect(float x0, float y0, float x1, float y1, float radi
                               Rgba8 c, float alpha) {
   const unsigned a = alpha8(alpha, c.a);
   if (a == 0 || x1 <= x0 || y1 <= y0 || unseen(touched_box(x0, y0, x1, y1, feather))) return;
+  c = dimming_.apply(c);
   RoundRectRaster shape(x0, y0, x1, y1, radius, feather);
   shape.rasterize(clip_, [&](int y, int x, int n, const std::uint8_t* cov) {
     if (cov)
@@ -86,6 +89,7 @@ void Painter::outline_round_rect(float x0, float y0, float x1, float y1, float r
   const unsigned a = alpha8(alpha, c.a);
   if (a == 0 || width <= 0 || x1 <= x0 || y1 <= y0 || unseen(touched_box(x0, y0, x1, y1, 1)))
     return;
+  c = dimming_.apply(c);
   RoundRectRaster outer(x0, y0, x1, y1, radius, 1);
   RoundRectRaster inner(x0 + width, y0 + width, x1 - width, y1 - width,
                         std::max(0.0f, radius - width), 1);
@@ -122,6 +126,8 @@ void Painter::outline_round_rect(float x0, float y0, float x1, float y1, float r
 void Painter::fill_gradient(float x0, float y0, float x1, float y1, float radius, Rgba8 top,
                             Rgba8 bottom, float alpha) {
   if (x1 <= x0 || y1 <= y0 || unseen(touched_box(x0, y0, x1, y1, 1))) return;
+  top = dimming_.apply(top);
+  bottom = dimming_.apply(bottom);
   const float h = y1 - y0;
   auto row_color = [&](int y) {
     const float t = std::clamp((static_cast<float>(y) + 0.5f - y0) / h, 0.0f, 1.0f);
@@ -149,6 +155,7 @@ void Painter::fill_arc(float cx, float cy, float radius, float thickness, float 
                                   static_cast<int>(std::ceil(cy + radius + 1))}
                             .intersect(clip_);
   if (unseen(box)) return;
+  c = dimming_.apply(c);
   const float mid = radius - thickness * 0.5f;
   const bool full = std::fabs(sweep_degrees) >= 360;
   const float sweep = std::fabs(sweep_degrees);
@@ -179,6 +186,7 @@ void Painter::blit_mask(int x, int y, const CoverageMask& mask, Rgba8 c, float a
   const unsigned a = alpha8(alpha, c.a);
   const PixelRect r = PixelRect{x, y, x + mask.width, y + mask.height}.intersect(clip_);
   if (a == 0 || unseen(r)) return;
+  c = dimming_.apply(c);
   for (int yy = r.y0; yy < r.y1; ++yy) {
     const std::uint8_t* cov =
         mask.alpha.data() + static_cast<std::size_t>(yy - y) * mask.width + (r.x0 - x);
@@ -194,6 +202,7 @@ void Painter::blit_mask_scaled(float x0, float y0, float x1, float y1, const Cov
                                 static_cast<int>(std::ceil(x1)), static_cast<int>(std::ceil(y1))}
                           .intersect(clip_);
   if (unseen(r)) return;
+  c = dimming_.apply(c);
   const float sx = static_cast<float>(mask.width) / (x1 - x0);
   const float sy = static_cast<float>(mask.height) / (y1 - y0);
   std::vector<std::uint8_t> cov(static_cast<std::size_t>(r.x1 - r.x0));
@@ -223,10 +232,15 @@ void Painter::blit_image(int x, int y, const ScaledTexture& image, Rgba8 tint, f
   if (a == 0 || image.width <= 0 || image.height <= 0) return;
   const PixelRect inside = PixelRect{x, y, x + image.width, y + image.height}.intersect(clip_);
   if (unseen(inside)) return;
-  // The tint and the alpha act on premultiplied pixels as one scale per channel.
-  const std::uint8_t scale[4] = {
-      static_cast<std::uint8_t>(div255(tint.r * a)), static_cast<std::uint8_t>(div255(tint.g * a)),
-      static_cast<std::uint8_t>(div255(tint.b * a)), static_cast<std::uint8_t>(a)};
+  // The tint, the alpha and a dimming's keep act on premultiplied pixels as one scale per
+  // channel; the dimming's lift is then added in proportion to each pixel's alpha.
+  auto weight = [&](std::uint8_t t) {
+    return static_cast<std::uint8_t>(static_cast<float>(div255(t * a)) * dimming_.keep + 0.5f);
+  };
+  auto lifted = [&](int k) { return static_cast<std::uint8_t>(dimming_.lift[k] + 0.5f); };
+  const std::uint8_t scale[4] = {weight(tint.r), weight(tint.g), weight(tint.b),
+                                 static_cast<std::uint8_t>(a)};
+  const std::uint8_t lift[3] = {lifted(0), lifted(1), lifted(2)};
   auto row = [&](int yy, int x0, int x1, const std::uint8_t* cov) {
     // Only the run of the picture's row that is not clear is visited.
     const RowSpans::Span run = image.visible.at(yy - y);
@@ -237,7 +251,7 @@ void Painter::blit_image(int x, int y, const ScaledTexture& image, Rgba8 tint, f
         image.rgba.data() + static_cast<std::size_t>(yy - y) * image.width * 4;
     visible(yy, r0, r1, [&](int p0, int p1) {
       if (!cov) {
-        span_blend::premultiplied(out + p0 * 4, p1 - p0, src + (p0 - x) * 4, scale);
+        span_blend::premultiplied(out + p0 * 4, p1 - p0, src + (p0 - x) * 4, scale, lift);
         return;
       }
       for (int i = p0; i < p1; ++i) {  // a rounded corner: the edge's coverage joins the scale
@@ -247,7 +261,7 @@ void Painter::blit_image(int x, int y, const ScaledTexture& image, Rgba8 tint, f
                                       static_cast<std::uint8_t>(div255(scale[1] * k)),
                                       static_cast<std::uint8_t>(div255(scale[2] * k)),
                                       static_cast<std::uint8_t>(div255(a * k))};
-        span_blend::premultiplied(out + i * 4, 1, src + (i - x) * 4, edge);
+        span_blend::premultiplied(out + i * 4, 1, src + (i - x) * 4, edge, lift);
       }
     });
   };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/coverage_mask.h"
+#include "engine/render/dimming.h"
 #include "engine/render/pixel_view.h"
 #include "engine/render/row_spans.h"
 #include "engine/render/scaled_texture.h"
@@ -20,6 +21,8 @@ class Painter {
   // Pixels that a later draw of the frame paints over opaquely: drawing into them is wasted,
   // so it is skipped. Not owned; null hides nothing.
   void set_hidden(const RowSpans* hidden) { hidden_ = hidden; }
+  // Applied to every colour drawn from now on: the backdrops that will cover it.
+  void set_dimming(const Dimming& dimming) { dimming_ = dimming; }
 
   void clear(Rgba8 c);
   void fill_rect(PixelRect r, Rgba8 c, float alpha);
@@ -63,6 +66,7 @@ class Painter {
   PixelView view_;
   PixelRect clip_;
   const RowSpans* hidden_ = nullptr;
+  Dimming dimming_;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/render/pixel_view.h"
@@ -38,6 +39,24 @@ class RoundRectRaster {
 
   // A smooth ramp reads as a blur for wide feathers and stays a box filter for narrow ones.
   std::uint8_t coverage(float px, float py) const { return coverage_at_distance(distance(px, py)); }
+
+  // coverage() of the pixels [a, b) of row y, into out.
+  void coverage_row(int y, int a, int b, std::uint8_t* out) const {
+    const float qy = std::fabs(static_cast<float>(y) + 0.5f - cy_) - hy_;
+    if (qy > 0) {
+      // Above or below the straight sides, between the corners, the row has one coverage: a
+      // blurred shadow's soft top and bottom rows are a thousand pixels of the same value.
+      const int m0 = std::clamp(static_cast<int>(std::ceil(cx_ - hx_ - 0.5f)), a, b);
+      const int m1 = std::clamp(static_cast<int>(std::floor(cx_ + hx_ - 0.5f)) + 1, m0, b);
+      if (m1 > m0) {
+        columns(qy, a, m0 + 1, out);
+        std::memset(out + (m0 - a) + 1, out[m0 - a], static_cast<std::size_t>(m1 - m0 - 1));
+        columns(qy, m1, b, out + (m1 - a));
+        return;
+      }
+    }
+    columns(qy, a, b, out);
+  }
 
   // Calls span(y, x, count, coverage_or_null) for every covered run inside `clip`.
   template <class Span>
@@ -107,6 +126,23 @@ class RoundRectRaster {
     b = static_cast<int>(std::floor(gx1 - inset - 0.5f)) + 1;
   }
 
+  // coverage() of the columns [a, b) on a row whose vertical offset is qy, into out. Without
+  // branches and on local copies (the output bytes could alias the members) it compiles to
+  // vector code.
+  void columns(float qy, int a, int b, std::uint8_t* out) const {
+    const float cx = cx_, hx = hx_, r = radius_, f = feather_;
+    const float oy = std::max(qy, 0.0f);
+    const bool smooth = f > 1.5f;
+    for (int x = a; x < b; ++x) {
+      const float qx = std::fabs(static_cast<float>(x) + 0.5f - cx) - hx;
+      const float ox = std::max(qx, 0.0f);
+      const float d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+      const float c = std::min(std::max(0.5f - d / f, 0.0f), 1.0f);
+      const float v = smooth ? c * c * (3 - 2 * c) : c;
+      out[x - a] = static_cast<std::uint8_t>(v * 255.0f + 0.5f);
+    }
+  }
+
   template <class Span>
   void per_pixel(int y, float yc, int a, int b, int side, Span& span) const {
     std::uint8_t* cov = buffer_.data() + (a - box_x0_);
@@ -116,17 +152,12 @@ class RoundRectRaster {
       // ramp of the previous such row is reused.
       Ramp& r = ramps_[side];
       if (!(r.valid && r.a == a && r.b == b)) {
-        for (int x = a; x < b; ++x) cov[x - a] = coverage(static_cast<float>(x) + 0.5f, yc);
+        coverage_row(y, a, b, cov);
         r = {true, a, b};
       }
     } else {
       ramps_[0].valid = ramps_[1].valid = false;
-      // Along the top and bottom edges, between the corners, coverage is one value per row.
-      const std::uint8_t flat = coverage_at_distance(std::max(qy, 0.0f) - radius_);
-      for (int x = a; x < b; ++x) {
-        const float xc = static_cast<float>(x) + 0.5f;
-        cov[x - a] = qy > 0 && std::fabs(xc - cx_) <= hx_ ? flat : coverage(xc, yc);
-      }
+      coverage_row(y, a, b, cov);
     }
     span(y, a, b - a, static_cast<const std::uint8_t*>(cov));
   }

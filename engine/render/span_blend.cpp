@@ -116,8 +116,11 @@ void coverage(std::uint8_t* dst, int n, Rgba8 c, unsigned a, const std::uint8_t*
   }
 }
 
-void premultiplied(std::uint8_t* dst, int n, const std::uint8_t* src, const std::uint8_t scale[4]) {
-  const bool as_is = scale[0] == 255 && scale[1] == 255 && scale[2] == 255 && scale[3] == 255;
+void premultiplied(std::uint8_t* dst, int n, const std::uint8_t* src, const std::uint8_t scale[4],
+                   const std::uint8_t* lift) {
+  const bool lifted = lift && (lift[0] | lift[1] | lift[2]) != 0;
+  const bool as_is =
+      !lifted && scale[0] == 255 && scale[1] == 255 && scale[2] == 255 && scale[3] == 255;
   int i = 0;
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
@@ -125,9 +128,14 @@ void premultiplied(std::uint8_t* dst, int n, const std::uint8_t* src, const std:
   const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
   const __m128i vs = _mm_setr_epi16(scale[0], scale[1], scale[2], scale[3], scale[0], scale[1],
                                     scale[2], scale[3]);
+  const std::uint8_t l[3] = {lifted ? lift[0] : std::uint8_t{0}, lifted ? lift[1] : std::uint8_t{0},
+                             lifted ? lift[2] : std::uint8_t{0}};
+  const __m128i vl = _mm_setr_epi16(l[0], l[1], l[2], 0, l[0], l[1], l[2], 0);
+  auto alpha_lanes = [](__m128i s) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+  };
   auto over = [&](__m128i s, __m128i d) {  // two pixels in 16-bit lanes
-    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
-    return _mm_add_epi16(s, div255v(_mm_mullo_epi16(d, _mm_sub_epi16(full, a))));
+    return _mm_add_epi16(s, div255v(_mm_mullo_epi16(d, _mm_sub_epi16(full, alpha_lanes(s)))));
   };
   for (; i + 4 <= n; i += 4) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 4));
@@ -143,6 +151,10 @@ void premultiplied(std::uint8_t* dst, int n, const std::uint8_t* src, const std:
       s_lo = div255v(_mm_mullo_epi16(s_lo, vs));
       s_hi = div255v(_mm_mullo_epi16(s_hi, vs));
     }
+    if (lifted) {  // the lift is a colour of its own, as opaque as the pixel
+      s_lo = _mm_add_epi16(s_lo, div255v(_mm_mullo_epi16(vl, alpha_lanes(s_lo))));
+      s_hi = _mm_add_epi16(s_hi, div255v(_mm_mullo_epi16(vl, alpha_lanes(s_hi))));
+    }
     const __m128i d = _mm_loadu_si128(at);
     _mm_storeu_si128(at, _mm_packus_epi16(over(s_lo, _mm_unpacklo_epi8(d, zero)),
                                           over(s_hi, _mm_unpackhi_epi8(d, zero))));
@@ -153,6 +165,8 @@ void premultiplied(std::uint8_t* dst, int n, const std::uint8_t* src, const std:
     std::uint8_t* d = dst + i * 4;
     unsigned v[4];
     for (int k = 0; k < 4; ++k) v[k] = as_is ? s[k] : div255(s[k] * scale[k]);
+    if (lifted)
+      for (int k = 0; k < 3; ++k) v[k] += div255(lift[k] * v[3]);
     if (v[3] == 0 && v[0] == 0 && v[1] == 0 && v[2] == 0) continue;
     const unsigned keep = 255 - v[3];
     for (int k = 0; k < 4; ++k)

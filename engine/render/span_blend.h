@@ -16,7 +16,9 @@ void color(std::uint8_t* dst, int n, Rgba8 c, unsigned a);
 void coverage(std::uint8_t* dst, int n, Rgba8 c, unsigned a, const std::uint8_t* coverage);
 
 // Premultiplied RGBA8 source pixels, each channel first scaled by `scale`/255 (a tint and an
-// alpha already combined; all 255 draws the source as it is).
-void premultiplied(std::uint8_t* dst, int n, const std::uint8_t* src, const std::uint8_t scale[4]);
+// alpha already combined; all 255 draws the source as it is). `lift`, when given, adds three
+// colour values to every pixel in proportion to its alpha (a dimming's lift).
+void premultiplied(std::uint8_t* dst, int n, const std::uint8_t* src, const std::uint8_t scale[4],
+                   const std::uint8_t* lift = nullptr);
 
 }  // namespace engine::span_blend

@@ -8,12 +8,13 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/log/log.h"
-#include "engine/render/occlusion_plan.h"
+#include "engine/render/color_bytes.h"
+#include "engine/render/frame_plan.h"
 #include "engine/render/painter.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/render_caches.h"
-#include "engine/render/round_rect_raster.h"
 #include "engine/render/span_blend.h"
+#include "engine/render/surface_mapping.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -23,22 +24,6 @@
 
 namespace engine {
 
-namespace {
-
-std::uint8_t channel(float v) {
-  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-
-Rgba8 to_rgba8(const Color& c) {
-  return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
-}
-
-struct PixelBox {
-  float x0, y0, x1, y1;
-};
-
-}  // namespace
-
 struct UiRenderer::Impl {
   RendererOptions options;
   SDL_Surface* surface = nullptr;
@@ -46,84 +31,30 @@ struct UiRenderer::Impl {
   RenderCaches caches;
   std::uint64_t frames = 0;
   std::vector<UiDrawItem> items;
+  FramePlan plan;
+  SurfaceMapping map;       // for the frame being drawn
   std::vector<Rgba8> rows;  // the background while it is still one colour per row
   bool rows_pending = false;
-  OcclusionPlan occlusion;
-  RowSpans solid;  // scratch for planning
 
   explicit Impl(RendererOptions o)
       : options(std::move(o)), fonts(options.regular_font, options.bold_font) {}
 
-  float scale() const {
-    return Canvas::scale_factor_for_screen(surface ? surface->w : 0, surface ? surface->h : 0);
-  }
-  Vec2 offset() const {
-    // The canvas is centred when the surface and the screen disagree on shape.
-    const Vec2 canvas = Canvas::size();
-    const float s = scale();
-    return {(static_cast<float>(surface->w) - canvas.x * s) * 0.5f,
-            (static_cast<float>(surface->h) - canvas.y * s) * 0.5f};
-  }
-  PixelBox box(const Rect& r) const {
-    const float s = scale();
-    const Vec2 off = offset();
-    const float x0 = off.x + r.x * s;
-    const float y0 = static_cast<float>(surface->h) - (off.y + (r.y + r.height) * s);
-    return {x0, y0, x0 + r.width * s, y0 + r.height * s};
+  SurfaceMapping mapping() const {
+    return SurfaceMapping::for_surface(surface ? surface->w : 0, surface ? surface->h : 0);
   }
   PixelView view() const {
     if (!surface) return {};
     return {static_cast<std::uint8_t*>(surface->pixels), surface->w, surface->h, surface->pitch};
   }
-  float unit(const UiDrawItem& item) const {
-    return scale() * std::min(std::fabs(item.scale.x), std::fabs(item.scale.y));
-  }
-  PixelRect clip_of(const UiDrawItem& item) const {
-    const PixelRect all{0, 0, surface->w, surface->h};
-    if (!item.clipped) return all;
-    const PixelBox c = box(item.clip);
-    return PixelRect{static_cast<int>(std::lround(c.x0)), static_cast<int>(std::lround(c.y0)),
-                     static_cast<int>(std::lround(c.x1)), static_cast<int>(std::lround(c.y1))}
-        .intersect(all);
-  }
-
-  // The pixels a draw is sure to paint opaquely: a flat or gradient fill at full alpha.
-  bool opaque_fill(const UiDrawItem& item, RowSpans& out) const {
-    if (item.shadow || item.alpha < 1) return false;
-    auto* image = dynamic_cast<const Image*>(item.graphic);
-    if (!image || image->texture || image->arc_thickness > 0) return false;
-    const Color col = image->drawn_color();
-    if (to_rgba8(col).a < 255) return false;
-    if (image->gradient_bottom &&
-        to_rgba8(image->gradient_bottom->with_alpha(image->gradient_bottom->a * col.a)).a < 255)
-      return false;
-    const PixelBox b = box(item.rect);
-    if (b.x1 <= b.x0 || b.y1 <= b.y0) return false;
-    RoundRectRaster(b.x0, b.y0, b.x1, b.y1, image->corner_radius * unit(item), 1)
-        .full_coverage(clip_of(item), out);
-    return true;
-  }
-
-  void plan_occlusion() {
-    occlusion.clear();
-    for (std::size_t i = items.size(); i-- > 0;)
-      if (opaque_fill(items[i], solid)) occlusion.add(i, solid);
-  }
+  SurfaceMapping::Box box(const Rect& r) const { return map.box(r); }
+  float unit(const UiDrawItem& item) const { return map.unit(item); }
 
   // A flat fill over the whole surface is folded into per-row colours instead of being blended
   // pixel by pixel: a gradient background under a dimming backdrop then costs one write.
   bool fold_into_rows(const UiDrawItem& item) {
-    auto* image = dynamic_cast<const Image*>(item.graphic);
-    if (!image || image->texture || image->arc_thickness > 0 || image->outline_width > 0)
-      return false;
-    const PixelBox b = box(item.rect);
-    const float r = image->corner_radius * std::min(item.scale.x, item.scale.y) * scale();
-    const float w = static_cast<float>(surface->w), h = static_cast<float>(surface->h);
-    if (b.x0 > -r || b.y0 > -r || b.x1 < w + r || b.y1 < h + r) return false;
-    if (item.clipped) {
-      const PixelBox c = box(item.clip);
-      if (c.x0 > 0 || c.y0 > 0 || c.x1 < w || c.y1 < h) return false;
-    }
+    const Image* image = FramePlan::surface_fill(item, map);
+    if (!image) return false;
+    const SurfaceMapping::Box b = box(item.rect);
     const Color col = image->drawn_color();
     const Rgba8 top = to_rgba8(col);
     const Rgba8 bottom =
@@ -161,7 +92,7 @@ struct UiRenderer::Impl {
   }
 
   void draw_image(Painter& p, const UiDrawItem& item, const Image& image) {
-    const PixelBox b = box(item.rect);
+    const SurfaceMapping::Box b = box(item.rect);
     const float radius = image.corner_radius * unit(item);
     const Color col = image.drawn_color();
     if (image.arc_thickness > 0) {
@@ -171,7 +102,7 @@ struct UiRenderer::Impl {
       return;
     }
     if (image.texture && !image.texture->empty()) {
-      PixelBox t = b;
+      SurfaceMapping::Box t = b;
       if (image.preserve_aspect) {
         const float ta = static_cast<float>(image.texture->width) / image.texture->height;
         const float w = b.x1 - b.x0, h = b.y1 - b.y0;
@@ -198,8 +129,9 @@ struct UiRenderer::Impl {
                            to_rgba8(image.outline_color), item.alpha);
   }
 
-  void draw_texture(Painter& p, const PixelBox& b, const std::shared_ptr<const Texture>& tex,
-                    const Color& tint, float alpha, float radius) {
+  void draw_texture(Painter& p, const SurfaceMapping::Box& b,
+                    const std::shared_ptr<const Texture>& tex, const Color& tint, float alpha,
+                    float radius) {
     const int x0 = static_cast<int>(std::lround(b.x0)), y0 = static_cast<int>(std::lround(b.y0));
     const int w = static_cast<int>(std::lround(b.x1)) - x0;
     const int h = static_cast<int>(std::lround(b.y1)) - y0;
@@ -214,9 +146,9 @@ struct UiRenderer::Impl {
     // An opaque panel hides the middle of its own shadow: the occlusion plan skips it there.
     const Image* image = shadow.object().get_component<Image>();
     const float radius = (image ? image->corner_radius : 0) * unit(item);
-    const PixelBox b = box(item.rect);
-    const float dx = shadow.offset.x * item.scale.x * scale();
-    const float dy = -shadow.offset.y * item.scale.y * scale();
+    const SurfaceMapping::Box b = box(item.rect);
+    const float dx = shadow.offset.x * item.scale.x * map.scale;
+    const float dy = -shadow.offset.y * item.scale.y * map.scale;
     const float g = shadow.spread * unit(item);
     p.fill_round_rect(b.x0 + dx - g, b.y0 + dy - g, b.x1 + dx + g, b.y1 + dy + g, radius + g,
                       std::max(1.0f, shadow.blur * unit(item)), to_rgba8(shadow.color), item.alpha);
@@ -236,7 +168,7 @@ struct UiRenderer::Impl {
       const Rect lr{item.rect.x + line.position.x * item.scale.x,
                     item.rect.y + line.position.y * item.scale.y, 0,
                     layout.line_height * item.scale.y};
-      const PixelBox lb = box(lr);
+      const SurfaceMapping::Box lb = box(lr);
       const float sy = exact ? 1.0f : item.scale.y;
       const float top = lb.y0 + ((lb.y1 - lb.y0) - static_cast<float>(mask->height) * sy) * 0.5f;
       if (exact) {
@@ -252,7 +184,7 @@ struct UiRenderer::Impl {
 
   void draw_item(Painter& p, const UiDrawItem& item) {
     if (item.alpha <= 0) return;
-    p.set_clip(clip_of(item));
+    p.set_clip(map.clip_of(item));
     if (item.shadow) {
       draw_shadow(p, item, *item.shadow);
     } else if (auto* image = dynamic_cast<const Image*>(item.graphic)) {
@@ -293,7 +225,7 @@ std::uint64_t UiRenderer::frames_drawn() const {
   return impl_->frames;
 }
 float UiRenderer::scale() const {
-  return impl_->scale();
+  return impl_->mapping().scale;
 }
 FontCache& UiRenderer::fonts() {
   return impl_->fonts;
@@ -328,7 +260,7 @@ Rgba8 UiRenderer::pixel(int x, int y) const {
 
 PixelRect UiRenderer::to_pixels(const Rect& r) const {
   if (!impl_->surface) return {};
-  const PixelBox b = impl_->box(r);
+  const SurfaceMapping::Box b = impl_->mapping().box(r);
   return {static_cast<int>(std::floor(b.x0)), static_cast<int>(std::floor(b.y0)),
           static_cast<int>(std::ceil(b.x1)), static_cast<int>(std::ceil(b.y1))};
 }
@@ -336,25 +268,34 @@ PixelRect UiRenderer::to_pixels(const Rect& r) const {
 void UiRenderer::draw_frame() {
   if (!impl_->surface) return;
   Impl& m = *impl_;
-  m.fonts.set_scale(m.scale());
+  m.map = m.mapping();
+  m.fonts.set_scale(m.map.scale);
   UiTree::rebuild_all_layouts();
   Painter painter(m.view());
   Rgba8 clear = to_rgba8(m.options.clear_color);
   clear.a = 255;
-  m.rows.assign(static_cast<std::size_t>(m.surface->h), clear);
-  m.rows_pending = true;
   m.items.clear();
   for (const Canvas* canvas : UiTree::canvases_in_draw_order()) UiTree::collect(*canvas, m.items);
-  m.plan_occlusion();
+  m.rows.assign(static_cast<std::size_t>(m.surface->h), clear);
+  m.rows_pending = m.options.shortcuts;
+  if (m.options.shortcuts) {
+    m.plan.build(m.items, m.map);
+  } else {
+    m.plan.plain(m.items.size());
+    painter.clear(clear);
+  }
   for (std::size_t i = 0; i < m.items.size(); ++i) {
     const UiDrawItem& item = m.items[i];
     if (item.alpha <= 0) continue;
     if (m.rows_pending && m.fold_into_rows(item)) continue;
-    painter.set_hidden(m.occlusion.hidden_from(i));
+    if (m.plan.is_backdrop(i)) continue;  // already in the colours of everything under it
+    painter.set_hidden(m.plan.hidden(i));
+    painter.set_dimming(m.plan.dimming(i));
     m.materialize_rows(painter);
     m.draw_item(painter, item);
   }
   painter.set_hidden(nullptr);
+  painter.set_dimming({});
   m.materialize_rows(painter);
   m.caches.end_frame();
   ++m.frames;

@@ -19,6 +19,11 @@ struct RendererOptions {
   std::string regular_font = FontCache::kRegularPath;
   std::string bold_font = FontCache::kBoldPath;
   Color clear_color = Color::black();
+  // Fold full-surface fills into the background, skip pixels that a later opaque fill paints
+  // over, and dim the colours under a backdrop instead of blending it over the surface. The
+  // frame looks the same either way (within a level or two of rounding); off draws every item
+  // in full, to check that.
+  bool shortcuts = true;
 };
 
 // Draws every live scene's canvases into an RGBA pixel surface (an SDL software surface, so
