@@ -185,13 +185,13 @@ void run_negatives(const engine::ReferenceImageLibrary& lib, int frames, Run& ru
 }
 
 // One detection pass over a library of a thousand pictures, on frames showing one of the game's.
-void run_large_library(const engine::ReferenceImageLibrary& game, int frames,
+void run_large_library(const engine::ReferenceImageLibrary& game, int size, int frames,
                        const engine::FeatureTrackerOptions& options, double& ours_ms,
                        double& ref_ms, double& ours_found, double& ref_found) {
   engine::ReferenceImageLibrary big;
   for (std::size_t i = 0; i < game.count(); ++i) big.add(game.image(i));
   engine::ReferenceImageLibrary extra =
-      bench::make_synthetic_library(1000 - static_cast<int>(game.count()), 20000, 300, 400, 0.3f);
+      bench::make_synthetic_library(size - static_cast<int>(game.count()), 20000, 300, 400, 0.3f);
   for (std::size_t i = 0; i < extra.count(); ++i) big.add(extra.image(i));
   engine::FeatureImageTracker tracker(big, options);
   bench::OrbReferenceDetector reference(big);
@@ -250,7 +250,8 @@ int main(int argc, char** argv) {
     }
   }
   cv::setNumThreads(1);
-  const bench::BenchImages images = bench::load_game_images(assets, 11);
+  // The quick run keeps four pictures: enough for the four-image figure and a swap.
+  const bench::BenchImages images = bench::load_game_images(assets, quick ? 4 : 11);
   std::printf("tracker bench: %zu pictures, %s%s\n", images.library.count(), images.origin.c_str(),
               quick ? ", quick run" : "");
   std::fflush(stdout);
@@ -264,8 +265,9 @@ int main(int argc, char** argv) {
   const int negatives = quick ? 1000 : 10000;
   run_negatives(images.library, negatives, run);
   double big_ms = 0, big_ref_ms = 0, big_found = 0, big_ref_found = 0;
-  run_large_library(images.library, quick ? 2 : 5, run.options, big_ms, big_ref_ms, big_found,
-                    big_ref_found);
+  const int large = quick ? 250 : 1000;
+  run_large_library(images.library, large, quick ? 2 : 5, run.options, big_ms, big_ref_ms,
+                    big_found, big_ref_found);
 
   if (run.verbose) {
     for (const auto& [kind, m] : run.by_kind) {
@@ -319,9 +321,14 @@ int main(int argc, char** argv) {
        r.false_frames_in_view_sequences(), "frames", "<=", 0);
   line("tracker ms per tracked frame with 4 images", o.mean_ms_four_tracked(),
        r.mean_ms_four_sequences(), "ms", "<=", 8);
-  line("tracker ms per detection over 11 references", detect_ms, r.mean_ms_all(), "ms", "<=", 40);
-  line("tracker ms per detection over 1000 references", big_ms, big_ref_ms, "ms", "<=", 1e9);
-  line("tracker found among 1000 references", 100 * big_found, 100 * big_ref_found, "%", ">=", 0);
+  const std::string over_game =
+      "tracker ms per detection over " + std::to_string(images.library.count()) + " references";
+  line(over_game.c_str(), detect_ms, r.mean_ms_all(), "ms", "<=", 40);
+  const std::string over_large =
+      "tracker ms per detection over " + std::to_string(large) + " references";
+  const std::string found_large = "tracker found among " + std::to_string(large) + " references";
+  line(over_large.c_str(), big_ms, big_ref_ms, "ms", "<=", 1e9);
+  line(found_large.c_str(), 100 * big_found, 100 * big_ref_found, "%", ">=", 0);
   line("tracker ms per frame over the suite", o.mean_ms_all(), r.mean_ms_all(), "ms", "<=", 1e9);
   line("tracker ms per frame at 320x240 without images", o.mean_ms_negative(), r.mean_ms_negative(),
        "ms", "<=", 1e9);
