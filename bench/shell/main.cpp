@@ -33,6 +33,10 @@ double best_ms(int rounds, int per_round, F&& f) {
 }  // namespace
 
 int main() {
+  // The harness finds resources through these; without the generated logo the frame measured
+  // would be a different one. Set explicitly, they win.
+  setenv("GAME_SOURCE_ROOT", GAME_SOURCE_DIR, 0);
+  setenv("GAME_BINARY_ROOT", GAME_BINARY_DIR, 0);
   engine::testing::Harness harness;
   engine::testing::UiDriver ui(harness);
   scenes::register_all_scenes(harness.scenes());
