@@ -11,13 +11,16 @@
 #include "engine/log/log_capture.h"
 #include "engine/testing/harness.h"
 #include "engine/testing/ui_driver.h"
-#include "tests/screens/account/scripted_api.h"
+#include "tests/screens/support/scripted_api.h"
 
 namespace engine {
 class HttpClient;
 }
 
 namespace account_test {
+
+using screens_test::ScriptedApi;
+using Answer = ScriptedApi::Answer;
 
 // One modal event seen on the bus, with what was still loaded at that moment.
 struct ModalEvent {

@@ -71,7 +71,7 @@ TEST_F(MainMenuTest, ComingSoonScreensLeadBackToTheMenu) {
     world.button("BackButton")->click();  // a second press during the fade changes nothing
     world.Settle(3);
     EXPECT_EQ(world.active_scene(), "MainMenu") << scene;
-    EXPECT_TRUE(world.api->requests().empty()) << scene;
+    EXPECT_TRUE(world.api->requests.empty()) << scene;
   }
 }
 
@@ -116,19 +116,19 @@ TEST_F(MainMenuTest, ReturningToTheMenuWithAUserMakesNoBackendCall) {
   world.button("BackButton")->click();
   world.Settle(2);
   EXPECT_EQ(world.active_scene(), "MainMenu");
-  EXPECT_TRUE(world.api->requests().empty());
+  EXPECT_TRUE(world.api->requests.empty());
   EXPECT_FALSE(world.is_loaded("Modal_Loading"));
   EXPECT_TRUE(world.opened_modal_scenes().empty());
 }
 
 TEST_F(MainMenuTest, StartUpWithoutAUserFetchesItBehindTheLoadingModal) {
   MenuWorld world;
-  world.api->Script(ScriptedApi::Answer::Ok(
+  world.api->answers.push_back(ScriptedApi::Answer::Ok(
       R"({"id":7,"name":"Ana","email":"ana@example.com","phone":"11999990000"})"));
   world.Start();
   EXPECT_TRUE(world.harness.advance_until([&] { return world.is_loaded("Modal_Loading"); }, 30));
   // The request goes out only once the modal has finished opening.
-  EXPECT_TRUE(world.api->requests().empty());
+  EXPECT_TRUE(world.api->requests.empty());
   bool loadingGoneWhenStored = false;
   EXPECT_TRUE(world.harness.advance_until([&] {
     if (!Tavrix::DataController::Exist<API::UserData>()) return false;
@@ -139,7 +139,7 @@ TEST_F(MainMenuTest, StartUpWithoutAUserFetchesItBehindTheLoadingModal) {
   EXPECT_EQ(Tavrix::DataController::Get<API::UserData>(), Ana());
   world.Settle(2);
   EXPECT_EQ(world.api->Count("GET", kMe), 1);
-  EXPECT_EQ(world.api->requests().size(), 1u);
+  EXPECT_EQ(world.api->requests.size(), 1u);
   EXPECT_EQ(world.active_scene(), "MainMenu");
   EXPECT_FALSE(world.is_loaded("Modal_Loading"));
   EXPECT_FALSE(world.is_loaded("Modal_Notification"));
@@ -167,7 +167,7 @@ TEST_F(MainMenuTest, AFailedFetchLeadsToLoginWithTheErrorsMessage) {
     logs.clear();
     MenuWorld world;
     API::TokenStore::ForPlatform().SaveToken("stored-token-value");
-    world.api->Script(c.answer);
+    world.api->answers.push_back(c.answer);
     world.Start();
     ASSERT_TRUE(world.harness.advance_until([&] { return world.is_loaded("Modal_Notification"); }))
         << c.what;

@@ -127,7 +127,7 @@ MenuWorld::MenuWorld() {
   auto scripted = std::make_unique<ScriptedApi>();
   api = scripted.get();
   API::APIFactory::Initialize(kBase, std::move(scripted), false);
-  harness.runtime().add_frame_hook(engine::FramePhase::BeforeUpdate, [this] { api->Deliver(); });
+  harness.runtime().add_frame_hook(engine::FramePhase::BeforeUpdate, [this] { api->Tick(); });
   harness.platform().urls().set_launcher([this](const std::string& url) {
     opened_urls.push_back(url);
     return true;

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "engine/testing/harness.h"
-#include "tests/screens/main_menu/scripted_api.h"
+#include "tests/screens/support/scripted_api.h"
 
 namespace engine {
 class Button;
 class Label;
 }  // namespace engine
+
+using screens_test::ScriptedApi;
 
 // A headless run with the real managers, small stand-ins for the modal scenes and the screens
 // around the menu, the menu itself (real controller and UI, plain buttons), and a scripted

@@ -1,16 +1,43 @@
-#include "tests/screens/account/scripted_api.h"
+#include "tests/screens/support/scripted_api.h"
 
 #include <utility>
 
-#include "api/error_proxy.h"
 #include "api/status_code.h"
 
-namespace account_test {
+namespace screens_test {
 
-Answer Answer::Status(int statusCode) {
-  return {Kind::ErrorBody, "{\"statusCode\":" + std::to_string(statusCode) +
-                               ",\"timestamp\":\"2024-05-01T12:00:00Z\",\"path\":\"/scripted\","
-                               "\"message\":\"scripted failure\",\"error\":\"Scripted\"}"};
+ScriptedApi::Answer ScriptedApi::Answer::Ok(std::string body) {
+  Answer a;
+  a.text = std::move(body);
+  return a;
+}
+
+ScriptedApi::Answer ScriptedApi::Answer::Error(int statusCode, std::string message) {
+  auto body = engine::Json::object();
+  body.set("statusCode", statusCode);
+  body.set("timestamp", "2024-05-01T12:00:00Z");
+  body.set("path", "/scripted");
+  body.set("message", std::move(message));
+  body.set("error", "Scripted");
+  Answer a;
+  a.kind = Kind::ErrorBody;
+  a.text = body.dump();
+  return a;
+}
+
+ScriptedApi::Answer ScriptedApi::Answer::Transport(std::string message) {
+  Answer a;
+  a.kind = Kind::NoResponse;
+  a.error.statusCode = API::StatusCode::Unknown;
+  a.error.message = std::move(message);
+  return a;
+}
+
+int ScriptedApi::Count(const std::string& method, const std::string& uri) const {
+  int n = 0;
+  for (const Request& r : requests)
+    if (r.method == method && r.uri == uri) ++n;
+  return n;
 }
 
 void ScriptedApi::PostRequest(const API::RequestOptions& r, API::ResponseHandlers h) {
@@ -32,7 +59,6 @@ void ScriptedApi::DeleteRequest(const API::RequestOptions& r, API::ResponseHandl
 void ScriptedApi::Take(const char* method, const API::RequestOptions& request,
                        API::ResponseHandlers handlers) {
   requests.push_back({method, request.uri, request.body});
-  // An unscripted request behaves like a backend that cannot be reached.
   Answer answer = Answer::NoConnection();
   if (!answers.empty()) {
     answer = std::move(answers.front());
@@ -42,6 +68,7 @@ void ScriptedApi::Take(const char* method, const API::RequestOptions& request,
 }
 
 void ScriptedApi::Tick() {
+  // Answers delivered now may make new requests; those wait for their own frames.
   std::vector<Pending> due;
   for (auto it = pending_.begin(); it != pending_.end();) {
     if (--it->answer.frames <= 0) {
@@ -54,6 +81,7 @@ void ScriptedApi::Tick() {
   for (const Pending& p : due) Deliver(p);
 }
 
+// Mirrors the HTTP transport: a body its handler cannot read is reported through the fallback.
 void ScriptedApi::Deliver(const Pending& p) {
   auto fallback = [&](std::string message) {
     API::ErrorProxy error;
@@ -63,20 +91,17 @@ void ScriptedApi::Deliver(const Pending& p) {
   };
   switch (p.answer.kind) {
     case Answer::Kind::Success:
-      if (!p.handlers.response || !p.handlers.response(p.answer.text))
+      if (p.handlers.response && !p.handlers.response(p.answer.text))
         fallback("the response could not be read");
       return;
     case Answer::Kind::ErrorBody:
       if (!p.handlers.errorBody || !p.handlers.errorBody(p.answer.text))
         fallback("The requested URL returned error");
       return;
-    case Answer::Kind::NoConnection:
-      fallback("Couldn't connect to server");
-      return;
-    case Answer::Kind::Timeout:
-      fallback("Timeout was reached");
+    case Answer::Kind::NoResponse:
+      if (p.handlers.fallback) p.handlers.fallback(p.answer.error);
       return;
   }
 }
 
-}  // namespace account_test
+}  // namespace screens_test
