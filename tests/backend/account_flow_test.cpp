@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "api/rest_client_api.h"
 #include "tests/backend/server_fixture.h"
 
 namespace {
@@ -29,15 +28,8 @@ TEST_F(AccountFlow, RegisterSignInUpdateAndRecoverThePassword) {
   API::UpdateUserPayload update;
   update.name = "Ana Maria";
   update.phone = "21 3333-4444";
-  std::optional<API::UserProxy> updated;
-  Run([&] {
-    users().UpdateOne(
-        created->id, update,
-        [&](API::UserProxy u) {
-          updated = u;
-          ++callbacks();
-        },
-        [&](API::ErrorProxy) { ++callbacks(); });
+  auto updated = Await<API::UserProxy>(nullptr, [&](auto done, auto failed) {
+    users().UpdateOne(created->id, update, done, failed);
   });
   ASSERT_TRUE(updated.has_value());
   EXPECT_EQ(updated->name, "Ana Maria");
@@ -66,17 +58,7 @@ TEST_F(AccountFlow, DataOutlivesTheServer) {
   API::APIFactory::ResetForTesting();
   client_ = std::make_unique<engine::HttpClient>();
   server_.reset();
-  backend::AccountServer::Options options;
-  options.data_dir = data_dir_;
-  options.cost = backend::PasswordHasher::Minimal();
-  options.log_requests = false;
-  std::string error;
-  server_ = backend::AccountServer::Create(std::move(options), &error);
-  ASSERT_NE(server_, nullptr) << error;
-  server_->Start();
-  API::APIFactory::ResetForTesting();
-  API::APIFactory::Initialize(server_->url(), std::make_unique<API::RestClientAPI>(*client_),
-                              false);
+  ASSERT_NO_FATAL_FAILURE(StartServer());
   EXPECT_TRUE(SignIn("bia@example.com", "segredo1").has_value());
 }
 

@@ -15,6 +15,10 @@ void ServerFixture::SetUp() {
   std::random_device random;
   data_dir_ = std::filesystem::temp_directory_path() /
               ("account-server-test-" + std::to_string(random()) + std::to_string(random()));
+  StartServer();
+}
+
+void ServerFixture::StartServer() {
   backend::AccountServer::Options options;
   options.port = 0;
   options.data_dir = data_dir_;
@@ -49,91 +53,39 @@ void ServerFixture::Pump(const std::function<bool()>& done) {
 std::optional<API::UserProxy> ServerFixture::Register(const std::string& email,
                                                       const std::string& password,
                                                       API::ErrorProxy* error) {
-  std::optional<API::UserProxy> out;
-  Run([&] {
-    users().CreateOne(
-        {"Jogador", "11 99999-0000", email, password, true},
-        [&](API::UserProxy u) {
-          out = u;
-          ++callbacks_;
-        },
-        [&](API::ErrorProxy e) {
-          if (error) *error = e;
-          ++callbacks_;
-        });
+  return Await<API::UserProxy>(error, [&](auto done, auto failed) {
+    users().CreateOne({"Jogador", "11 99999-0000", email, password, true}, done, failed);
   });
-  return out;
 }
 
 std::optional<std::string> ServerFixture::SignIn(const std::string& email,
                                                  const std::string& password,
                                                  API::ErrorProxy* error) {
-  std::optional<std::string> out;
-  Run([&] {
-    login().Login(
-        {email, password},
-        [&](API::TokenProxy t) {
-          out = t.token;
-          ++callbacks_;
-        },
-        [&](API::ErrorProxy e) {
-          if (error) *error = e;
-          ++callbacks_;
-        });
+  auto token = Await<API::TokenProxy>(error, [&](auto done, auto failed) {
+    login().Login({email, password}, done, failed);
   });
-  return out;
+  if (!token) return std::nullopt;
+  return token->token;
 }
 
 std::optional<API::UserProxy> ServerFixture::Me(API::ErrorProxy* error) {
-  std::optional<API::UserProxy> out;
-  Run([&] {
-    users().GetMe(
-        [&](API::UserProxy u) {
-          out = u;
-          ++callbacks_;
-        },
-        [&](API::ErrorProxy e) {
-          if (error) *error = e;
-          ++callbacks_;
-        });
-  });
-  return out;
+  return Await<API::UserProxy>(error, [&](auto done, auto failed) { users().GetMe(done, failed); });
 }
 
 std::optional<API::SendEmailProxy> ServerFixture::SendCode(const std::string& email,
                                                            API::ErrorProxy* error) {
-  std::optional<API::SendEmailProxy> out;
-  Run([&] {
-    password().SendCode(
-        email,
-        [&](API::SendEmailProxy s) {
-          out = s;
-          ++callbacks_;
-        },
-        [&](API::ErrorProxy e) {
-          if (error) *error = e;
-          ++callbacks_;
-        });
-  });
-  return out;
+  return Await<API::SendEmailProxy>(
+      error, [&](auto done, auto failed) { password().SendCode(email, done, failed); });
 }
 
 bool ServerFixture::Reset(const std::string& code, const std::string& new_password,
                           API::ErrorProxy* error) {
-  bool ok = false;
-  Run([&] {
-    password().UpdatePassword(
-        code, new_password,
-        [&](API::ErrorProxy) {
-          ok = true;
-          ++callbacks_;
-        },
-        [&](API::ErrorProxy e) {
-          if (error) *error = e;
-          ++callbacks_;
-        });
-  });
-  return ok;
+  // The reset's success record has the error record's shape; only that it came matters here.
+  return Await<API::ErrorProxy>(error,
+                                [&](auto done, auto failed) {
+                                  password().UpdatePassword(code, new_password, done, failed);
+                                })
+      .has_value();
 }
 
 void ServerFixture::UseToken(const std::string& token) {

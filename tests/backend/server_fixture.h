@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "api/account/login_api.h"
 #include "api/account/password_api.h"
@@ -26,6 +27,8 @@ class ServerFixture : public ::testing::Test {
   void TearDown() override;
 
   void Advance(std::chrono::milliseconds by) { offset_ms_ += by.count(); }
+  // Opens the server on `data_dir_` and points the registry at it through `client_`.
+  void StartServer();
 
   // Runs one endpoint call and pumps the client until its callback ran.
   template <class Call>
@@ -35,6 +38,24 @@ class ServerFixture : public ::testing::Test {
     Pump([&] { return callbacks_ > before; });
   }
   void Pump(const std::function<bool()>& done);
+  // Runs one endpoint call, handing `call` the success and error callbacks to pass on, and
+  // returns the success record; on an error nothing, with the error in `*error` when given.
+  template <class T, class Call>
+  std::optional<T> Await(API::ErrorProxy* error, Call&& call) {
+    std::optional<T> out;
+    Run([&] {
+      call(
+          [&](T value) {
+            out = std::move(value);
+            ++callbacks_;
+          },
+          [&](API::ErrorProxy e) {
+            if (error) *error = std::move(e);
+            ++callbacks_;
+          });
+    });
+    return out;
+  }
   int& callbacks() { return callbacks_; }
 
   // The outcome of each endpoint, as the screens would see it.
