@@ -5,6 +5,8 @@
 #include "api/api_factory.h"
 #include "engine/core/scene.h"
 #include "engine/net/http_client.h"
+#include "engine/platform/platform.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/label.h"
 #include "foundation/data_controller.h"
@@ -147,6 +149,18 @@ std::vector<std::string> AccountRun::modal_sequence() const {
 std::vector<std::string> AccountRun::opened_scenes() const {
   return shell::ModalManager::instance ? shell::ModalManager::instance->openedScenes
                                        : std::vector<std::string>{};
+}
+
+std::vector<std::string> AccountRun::pages_opened_by(engine::Button& button) {
+  std::vector<std::string> opened;
+  harness.platform().urls().set_launcher([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  button.click();
+  // The list dies with this call; an empty launcher would start a real browser instead.
+  harness.platform().urls().set_launcher([](const std::string&) { return false; });
+  return opened;
 }
 
 }  // namespace account_test

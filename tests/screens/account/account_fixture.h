@@ -14,13 +14,17 @@
 #include "tests/screens/support/scripted_api.h"
 
 namespace engine {
+class Button;
 class HttpClient;
-}
+}  // namespace engine
 
 namespace account_test {
 
 using screens_test::ScriptedApi;
 using Answer = ScriptedApi::Answer;
+
+// The terms page of the game's settings, which the registration and profile screens open.
+inline constexpr const char* kTermsPage = "https://www.rotadocafe.example/termos";
 
 // One modal event seen on the bus, with what was still loaded at that moment.
 struct ModalEvent {
@@ -56,6 +60,8 @@ class AccountRun {
   std::vector<std::string> modal_sequence() const;
   const std::vector<ModalEvent>& modal_events() const { return events_; }
   std::vector<std::string> opened_scenes() const;
+  // Clicks `button` with the outside-page launcher recorded, and returns the pages it opened.
+  std::vector<std::string> pages_opened_by(engine::Button& button);
 
   template <class T>
   T* find_component() {

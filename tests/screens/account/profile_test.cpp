@@ -146,13 +146,7 @@ TEST_F(ProfileTest, ExitReturnsToTheMenu) {
 }
 
 TEST_F(ProfileTest, TermsButtonOpensTheConfiguredPage) {
-  std::vector<std::string> opened;
-  harness.platform().urls().set_launcher([&](const std::string& url) {
-    opened.push_back(url);
-    return true;
-  });
-  ui().termsButton->click();
-  EXPECT_EQ(opened, (std::vector<std::string>{"https://www.rotadocafe.example/termos"}));
+  EXPECT_EQ(pages_opened_by(*ui().termsButton), std::vector<std::string>{kTermsPage});
 }
 
 class ProfileWithoutUser : public AccountTest {};
