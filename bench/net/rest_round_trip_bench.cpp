@@ -14,6 +14,7 @@
 #include "api/error_proxy.h"
 #include "api/rest_client_api.h"
 #include "backend/account_server.h"
+#include "bench/support/bench_server.h"
 #include "engine/net/http_client.h"
 
 namespace {
@@ -49,26 +50,14 @@ double Median(std::vector<double> values) {
 
 int main() {
   const auto data = std::filesystem::temp_directory_path() / "bench-rest-round-trip";
-  std::filesystem::remove_all(data);
-  backend::AccountServer::Options options;
-  options.data_dir = data;
-  options.cost = backend::PasswordHasher::Minimal();  // sign-in is not what is measured here
-  options.log_requests = false;
-  std::string error;
-  auto server = backend::AccountServer::Create(std::move(options), &error);
-  if (!server) {
-    std::fprintf(stderr, "cannot start the server: %s\n", error.c_str());
-    return 1;
-  }
-  server->Start();
+  // The cheapest hash: sign-in is not what is measured here.
+  auto server = bench::StartServer(data, backend::PasswordHasher::Minimal());
+  if (!server) return 1;
   const std::string base = server->url();
 
   CURL* curl = curl_easy_init();
-  Post(
-      curl, base + "/users",
-      R"({"name":"Bench","phone":"","email":"bench@example.com","password":"segredo1","hasAcceptedTerms":true})");
-  const std::string login =
-      Post(curl, base + "/auth/local", R"({"username":"bench@example.com","password":"segredo1"})");
+  Post(curl, base + "/users", bench::kRegisterBody);
+  const std::string login = Post(curl, base + "/auth/local", bench::kSignInBody);
   const std::string token = login.substr(10, login.size() - 12);  // {"token":"..."}
   const std::string url = base + "/users/me";
 

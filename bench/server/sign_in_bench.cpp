@@ -10,6 +10,7 @@
 #include <string>
 
 #include "backend/account_server.h"
+#include "bench/support/bench_server.h"
 
 namespace {
 
@@ -36,26 +37,14 @@ long PostJson(CURL* curl, const std::string& url, const std::string& body) {
 int main() {
   if (sodium_init() < 0) return 1;
   const auto data = std::filesystem::temp_directory_path() / "bench-sign-in";
-  std::filesystem::remove_all(data);
-  backend::AccountServer::Options options;
-  options.data_dir = data;
-  options.cost = backend::PasswordHasher::Interactive();
-  options.log_requests = false;
-  std::string error;
-  auto server = backend::AccountServer::Create(std::move(options), &error);
-  if (!server) {
-    std::fprintf(stderr, "cannot start the server: %s\n", error.c_str());
-    return 1;
-  }
-  server->Start();
+  auto server = bench::StartServer(data, backend::PasswordHasher::Interactive());
+  if (!server) return 1;
   CURL* curl = curl_easy_init();
-  PostJson(
-      curl, server->url() + "/users",
-      R"({"name":"Bench","phone":"","email":"bench@example.com","password":"segredo1","hasAcceptedTerms":true})");
+  PostJson(curl, server->url() + "/users", bench::kRegisterBody);
 
   const int count = 20;
   const std::string login = server->url() + "/auth/local";
-  const std::string body = R"({"username":"bench@example.com","password":"segredo1"})";
+  const std::string body = bench::kSignInBody;
   PostJson(curl, login, body);  // warm-up
   const auto hashing_before = server->service().hasher().TimeSpent();
   auto start = Clock::now();
