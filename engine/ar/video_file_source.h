@@ -1,30 +1,21 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
-#include "engine/ar/camera_source.h"
+#include "engine/ar/capture_source.h"
 
 namespace engine {
 
 // Frames of a video file, in order; timestamps come from the file.
-class VideoFileSource : public CameraSource {
+class VideoFileSource : public CaptureSource {
  public:
   explicit VideoFileSource(const std::string& path);
-  ~VideoFileSource() override;
 
-  bool ok() const override { return ok_; }
-  const std::string& error() const override { return error_; }
-  bool read(CameraFrame& frame) override;
-  CameraIntrinsics intrinsics() const override;
+ protected:
+  double next_timestamp() override { return static_cast<double>(index_++) / fps_; }
 
  private:
-  struct Capture;
-  std::unique_ptr<Capture> capture_;
-  bool ok_ = false;
-  std::string error_;
-  int width_ = 640;
-  int height_ = 480;
+  double fps_ = 30.0;
   long long index_ = 0;
 };
 

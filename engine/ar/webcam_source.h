@@ -1,30 +1,22 @@
 #pragma once
 
-#include <memory>
-#include <string>
+#include <chrono>
 
-#include "engine/ar/camera_source.h"
+#include "engine/ar/capture_source.h"
 
 namespace engine {
 
 // A V4L2 camera (/dev/videoN). Frames are BGR; timestamps are seconds since opening.
-class WebcamSource : public CameraSource {
+class WebcamSource : public CaptureSource {
  public:
   explicit WebcamSource(int device = 0, int width = 640, int height = 480);
-  ~WebcamSource() override;
 
-  bool ok() const override { return ok_; }
-  const std::string& error() const override { return error_; }
-  bool read(CameraFrame& frame) override;
-  CameraIntrinsics intrinsics() const override;
+ protected:
+  double next_timestamp() override;
+  void on_no_frame() override;
 
  private:
-  struct Capture;
-  std::unique_ptr<Capture> capture_;
-  bool ok_ = false;
-  std::string error_;
-  int width_ = 0;
-  int height_ = 0;
+  std::chrono::steady_clock::time_point opened_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace engine
