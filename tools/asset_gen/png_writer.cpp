@@ -3,20 +3,13 @@
 #include <png.h>
 
 #include <cstdio>
-#include <memory>
-#include <system_error>
 #include <vector>
 
 #include "engine/log/log.h"
+#include "tools/asset_gen/replace_file.h"
 
 namespace asset_gen {
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* f) const {
-    if (f) std::fclose(f);
-  }
-};
 
 bool encode(const Image& image, std::FILE* file) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -55,22 +48,7 @@ bool write_png(const Image& image, const std::filesystem::path& path) {
     engine::log::error("asset_gen: empty picture for " + path.string());
     return false;
   }
-  std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);
-  const std::filesystem::path tmp = path.string() + ".part";
-  bool ok = false;
-  {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(tmp.c_str(), "wb"));
-    ok = file && encode(image, file.get());
-    if (file && std::fflush(file.get()) != 0) ok = false;
-  }
-  if (ok) std::filesystem::rename(tmp, path, ec);
-  if (!ok || ec) {
-    std::filesystem::remove(tmp, ec);
-    engine::log::error("asset_gen: could not write " + path.string());
-    return false;
-  }
-  return true;
+  return replace_file(path, [&](std::FILE* file) { return encode(image, file); });
 }
 
 }  // namespace asset_gen

@@ -5,9 +5,9 @@
 
 #include <cstdio>
 #include <memory>
-#include <system_error>
 
 #include "engine/log/log.h"
+#include "tools/asset_gen/replace_file.h"
 
 namespace asset_gen {
 namespace {
@@ -62,23 +62,12 @@ bool write_animated_webp(const std::vector<Image>& frames, int frame_ms,
   }
   WebPData data;
   WebPDataInit(&data);
-  bool ok = encode(frames, frame_ms, &data);
-  std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);
-  const std::filesystem::path tmp = path.string() + ".part";
-  if (ok) {
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    ok = f && std::fwrite(data.bytes, 1, data.size, f) == data.size;
-    if (f && std::fclose(f) != 0) ok = false;
-  }
+  const bool encoded = encode(frames, frame_ms, &data);
+  const bool ok = replace_file(path, [&](std::FILE* file) {
+    return encoded && std::fwrite(data.bytes, 1, data.size, file) == data.size;
+  });
   WebPDataClear(&data);
-  if (ok) std::filesystem::rename(tmp, path, ec);
-  if (!ok || ec) {
-    std::filesystem::remove(tmp, ec);
-    engine::log::error("asset_gen: could not write " + path.string());
-    return false;
-  }
-  return true;
+  return ok;
 }
 
 }  // namespace asset_gen
