@@ -34,6 +34,17 @@ std::optional<double> Seconds(std::string_view s) {
   return value;
 }
 
+// Sets the command's verb and its target, the first word of `rest`; `after` keeps what follows
+// the target. False when there is no target.
+bool TakeTarget(ScriptCommand& c, ScriptCommand::Verb verb, std::string_view rest,
+                std::string_view& after) {
+  std::string_view target = FirstWord(rest, after);
+  if (target.empty()) return false;
+  c.verb = verb;
+  c.target = target;
+  return true;
+}
+
 }  // namespace
 
 std::optional<SessionScript> SessionScript::Parse(std::string_view text, std::string* error) {
@@ -60,13 +71,12 @@ std::optional<SessionScript> SessionScript::Parse(std::string_view text, std::st
       c.verb = ScriptCommand::Verb::Wait;
       c.seconds = *s;
     } else if (verb == "press" || verb == "type-code" || verb == "screenshot") {
+      const auto kind = verb == "press"       ? ScriptCommand::Verb::Press
+                        : verb == "type-code" ? ScriptCommand::Verb::TypeCode
+                                              : ScriptCommand::Verb::Screenshot;
       std::string_view extra;
-      std::string_view target = FirstWord(rest, extra);
-      if (target.empty() || !extra.empty()) return fail(std::string(verb) + " takes one word");
-      c.verb = verb == "press"       ? ScriptCommand::Verb::Press
-               : verb == "type-code" ? ScriptCommand::Verb::TypeCode
-                                     : ScriptCommand::Verb::Screenshot;
-      c.target = target;
+      if (!TakeTarget(c, kind, rest, extra) || !extra.empty())
+        return fail(std::string(verb) + " takes one word");
       // A screenshot name becomes a file name: keep it to one plain segment.
       if (c.verb == ScriptCommand::Verb::Screenshot &&
           c.target.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
@@ -74,20 +84,16 @@ std::optional<SessionScript> SessionScript::Parse(std::string_view text, std::st
         return fail("a screenshot name uses letters, digits, '_' and '-' only");
     } else if (verb == "type") {
       std::string_view typed;
-      std::string_view target = FirstWord(rest, typed);
-      if (target.empty()) return fail("type takes a path and the text");
-      c.verb = ScriptCommand::Verb::Type;
-      c.target = target;
+      if (!TakeTarget(c, ScriptCommand::Verb::Type, rest, typed))
+        return fail("type takes a path and the text");
       c.text = typed;
     } else if (verb == "back") {
       if (!rest.empty()) return fail("back takes nothing");
       c.verb = ScriptCommand::Verb::Back;
     } else if (verb == "expect-scene") {
       std::string_view timeout;
-      std::string_view scene = FirstWord(rest, timeout);
-      if (scene.empty()) return fail("expect-scene takes a scene name");
-      c.verb = ScriptCommand::Verb::ExpectScene;
-      c.target = scene;
+      if (!TakeTarget(c, ScriptCommand::Verb::ExpectScene, rest, timeout))
+        return fail("expect-scene takes a scene name");
       c.seconds = kDefaultTimeout;
       if (!timeout.empty()) {
         auto s = Seconds(timeout);
