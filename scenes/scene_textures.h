@@ -1,16 +1,14 @@
 #pragma once
 
-#include <memory>
 #include <string_view>
 
-namespace engine {
-struct Texture;
-}
+#include "engine/media/texture_handle.h"
 
 namespace scenes {
 
-// A generated picture by resource path ("images/logo.png"); null, with a log line, when it is
-// missing or broken, so the caller can fall back to flat shapes.
-std::shared_ptr<const engine::Texture> load_image(std::string_view path);
+// A generated picture by resource path ("images/logo.png"), decoded the first time it is drawn
+// where it shows. None, with a log line, when the file is missing, so the caller can fall back
+// to flat shapes; a file that turns out broken logs when drawn and is left out.
+engine::TextureHandle load_image(std::string_view path);
 
 }  // namespace scenes

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <string>
+#include <system_error>
 #include <unordered_map>
 #include <utility>
 
@@ -59,9 +61,14 @@ FontCache::FontCache(std::string regular_path, std::string bold_path)
     return;
   }
   impl_->ttf_ready = true;
-  // Open the common size once so that a missing file is reported at start-up.
-  impl_->font(44, false);
-  impl_->font(44, true);
+  // A missing file is still reported at start-up, but fonts are opened by the first text that
+  // is measured or drawn: a start-up frame under an opaque fade shows none.
+  for (int bold = 0; bold < 2; ++bold) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(impl_->paths[bold], ec)) continue;
+    log::error("font " + impl_->paths[bold] + " is missing; text is not drawn");
+    impl_->failed[bold] = true;
+  }
 }
 
 FontCache::~FontCache() {

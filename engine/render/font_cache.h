@@ -9,9 +9,10 @@
 
 namespace engine {
 
-// DejaVu Sans (Book and Bold) through SDL_ttf, opened once per pixel size and kept; measures
-// text for layout (as the installed TextMetrics) and renders lines to coverage masks. Missing
-// font files give one clear error line and then the approximate metrics and no text.
+// DejaVu Sans (Book and Bold) through SDL_ttf, opened once per pixel size when first used and
+// kept; measures text for layout (as the installed TextMetrics) and renders lines to coverage
+// masks. Missing font files give one clear error line when the cache is made, and then the
+// approximate metrics and no text.
 class FontCache : public TextMetrics {
  public:
   static constexpr const char* kRegularPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -22,6 +23,7 @@ class FontCache : public TextMetrics {
   FontCache(const FontCache&) = delete;
   FontCache& operator=(const FontCache&) = delete;
 
+  // The font library started and no font file is missing or failed to open so far.
   bool ok() const;
   // Screen pixels per canvas unit: text is measured and drawn at its size in pixels.
   void set_scale(float pixels_per_unit);

@@ -64,6 +64,14 @@ bool FramePlan::opaque_fill(const UiDrawItem& item, const SurfaceMapping& map, R
   if (image->gradient_bottom &&
       to_rgba8(image->gradient_bottom->with_alpha(image->gradient_bottom->a * col.a)).a < 255)
     return false;
+  if (surface_fill(item, map)) {
+    // Every pixel centre lies at least half a pixel inside such a fill (its rounded corners
+    // are outside the surface), so it is painted at full coverage: all of the surface is
+    // hidden, the edge rows included, and what lies under a fade overlay is not drawn at all.
+    out.top = 0;
+    out.rows.assign(static_cast<std::size_t>(std::max(0, map.height)), {0, map.width});
+    return true;
+  }
   const SurfaceMapping::Box b = map.box(item.rect);
   if (b.x1 <= b.x0 || b.y1 <= b.y0) return false;
   // Drawn as the renderer draws a flat image: a rounded rectangle with a one-pixel edge.

@@ -24,6 +24,10 @@ class Painter {
   // Applied to every colour drawn from now on: the backdrops that will cover it.
   void set_dimming(const Dimming& dimming) { dimming_ = dimming; }
 
+  // Nothing of `r` inside the clip would show: a caller can skip making what it would draw
+  // there (decoding or resampling a picture, rendering text).
+  bool unseen(const PixelRect& r) const;
+
   void clear(Rgba8 c);
   void fill_rect(PixelRect r, Rgba8 c, float alpha);
   void fill_round_rect(float x0, float y0, float x1, float y1, float radius, float feather, Rgba8 c,
@@ -57,8 +61,6 @@ class Painter {
     if (h.x0 > x0) part(x0, h.x0);
     if (h.x1 < x1) part(h.x1, x1);
   }
-  // Nothing of `r` inside the clip would show.
-  bool unseen(const PixelRect& r) const;
   void blend(int y, int x0, int x1, Rgba8 c, unsigned a);
   // `coverage` holds one value per pixel from x0.
   void blend(int y, int x0, int x1, Rgba8 c, unsigned a, const std::uint8_t* coverage);

@@ -35,6 +35,9 @@ struct UiRenderer::Impl {
   SurfaceMapping map;       // for the frame being drawn
   std::vector<Rgba8> rows;  // the background while it is still one colour per row
   bool rows_pending = false;
+  // A new surface is painted in the clear colour only when it is read before a frame is
+  // drawn: a frame writes every pixel, so clearing first would paint the surface twice.
+  mutable bool unpainted = false;
 
   explicit Impl(RendererOptions o)
       : options(std::move(o)), fonts(options.regular_font, options.bold_font) {}
@@ -44,7 +47,13 @@ struct UiRenderer::Impl {
   }
   PixelView view() const {
     if (!surface) return {};
-    return {static_cast<std::uint8_t*>(surface->pixels), surface->w, surface->h, surface->pitch};
+    const PixelView v{static_cast<std::uint8_t*>(surface->pixels), surface->w, surface->h,
+                      surface->pitch};
+    if (unpainted) {
+      unpainted = false;
+      Painter(v).clear(to_rgba8(options.clear_color));
+    }
+    return v;
   }
   SurfaceMapping::Box box(const Rect& r) const { return map.box(r); }
   float unit(const UiDrawItem& item) const { return map.unit(item); }
@@ -101,22 +110,8 @@ struct UiRenderer::Impl {
                  image.arc_start_degrees, image.arc_sweep_degrees, to_rgba8(col), item.alpha);
       return;
     }
-    if (image.texture && !image.texture->empty()) {
-      SurfaceMapping::Box t = b;
-      if (image.preserve_aspect) {
-        const float ta = static_cast<float>(image.texture->width) / image.texture->height;
-        const float w = b.x1 - b.x0, h = b.y1 - b.y0;
-        if (w / std::max(h, 1.0f) > ta) {
-          const float nw = h * ta;
-          t.x0 += (w - nw) * 0.5f;
-          t.x1 = t.x0 + nw;
-        } else {
-          const float nh = w / ta;
-          t.y0 += (h - nh) * 0.5f;
-          t.y1 = t.y0 + nh;
-        }
-      }
-      draw_texture(p, t, image.texture, col, item.alpha, radius);
+    if (image.texture) {
+      draw_picture(p, b, image, col, item.alpha, radius);
     } else if (image.gradient_bottom) {
       p.fill_gradient(b.x0, b.y0, b.x1, b.y1, radius, to_rgba8(col),
                       to_rgba8(image.gradient_bottom->with_alpha(image.gradient_bottom->a * col.a)),
@@ -129,6 +124,35 @@ struct UiRenderer::Impl {
                            to_rgba8(image.outline_color), item.alpha);
   }
 
+  // The picture is decoded here, on the first frame that shows any of its box, and not before.
+  void draw_picture(Painter& p, const SurfaceMapping::Box& b, const Image& image, const Color& col,
+                    float alpha, float radius) {
+    if (p.unseen(covering(b))) return;
+    const std::shared_ptr<const Texture>& tex = image.texture.get();
+    if (!tex) return;
+    SurfaceMapping::Box t = b;
+    if (image.preserve_aspect) {
+      const float ta = static_cast<float>(tex->width) / tex->height;
+      const float w = b.x1 - b.x0, h = b.y1 - b.y0;
+      if (w / std::max(h, 1.0f) > ta) {
+        const float nw = h * ta;
+        t.x0 += (w - nw) * 0.5f;
+        t.x1 = t.x0 + nw;
+      } else {
+        const float nh = w / ta;
+        t.y0 += (h - nh) * 0.5f;
+        t.y1 = t.y0 + nh;
+      }
+    }
+    draw_texture(p, t, tex, col, alpha, radius);
+  }
+
+  // Every pixel a box touches.
+  static PixelRect covering(const SurfaceMapping::Box& b) {
+    return {static_cast<int>(std::floor(b.x0)), static_cast<int>(std::floor(b.y0)),
+            static_cast<int>(std::ceil(b.x1)), static_cast<int>(std::ceil(b.y1))};
+  }
+
   void draw_texture(Painter& p, const SurfaceMapping::Box& b,
                     const std::shared_ptr<const Texture>& tex, const Color& tint, float alpha,
                     float radius) {
@@ -138,6 +162,7 @@ struct UiRenderer::Impl {
     // Keep resampling bounded: a texture blown far beyond the surface is drawn clipped anyway,
     // but its resampled copy would not be.
     if (w <= 0 || h <= 0 || w > 4 * surface->w || h > 4 * surface->h) return;
+    if (p.unseen({x0, y0, x0 + w, y0 + h})) return;  // not worth resampling
     if (const ScaledTexture* img = caches.texture(tex, w, h))
       p.blit_image(x0, y0, *img, to_rgba8(tint), alpha, radius);
   }
@@ -185,6 +210,9 @@ struct UiRenderer::Impl {
   void draw_item(Painter& p, const UiDrawItem& item) {
     if (item.alpha <= 0) return;
     p.set_clip(map.clip_of(item));
+    // Under an opaque fill over all it may touch (a fade overlay), nothing is laid out,
+    // rendered or decoded for it. Text may run past its rectangle, so only the clip is sure.
+    if (p.unseen(p.clip())) return;
     if (item.shadow) {
       draw_shadow(p, item, *item.shadow);
     } else if (auto* image = dynamic_cast<const Image*>(item.graphic)) {
@@ -248,7 +276,7 @@ void UiRenderer::resize(int width, int height) {
   }
   if (impl_->surface) SDL_FreeSurface(impl_->surface);
   impl_->surface = s;
-  Painter(impl_->view()).clear(to_rgba8(impl_->options.clear_color));
+  impl_->unpainted = true;
 }
 
 Rgba8 UiRenderer::pixel(int x, int y) const {
@@ -268,6 +296,7 @@ PixelRect UiRenderer::to_pixels(const Rect& r) const {
 void UiRenderer::draw_frame() {
   if (!impl_->surface) return;
   Impl& m = *impl_;
+  m.unpainted = false;
   m.map = m.mapping();
   m.fonts.set_scale(m.map.scale);
   UiTree::rebuild_all_layouts();

@@ -38,7 +38,7 @@ class UiRenderer {
   UiRenderer& operator=(const UiRenderer&) = delete;
 
   bool ok() const;        // the surface exists
-  bool fonts_ok() const;  // both fonts opened
+  bool fonts_ok() const;  // both font files there, none failed to open
   int width() const;
   int height() const;
   // A size that is not positive is refused with a warning.

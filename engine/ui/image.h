@@ -3,16 +3,17 @@
 #include <memory>
 #include <optional>
 
-#include "engine/media/texture.h"
+#include "engine/media/texture_handle.h"
 #include "engine/ui/graphic.h"
 
 namespace engine {
 
 // A rectangle of flat colour or a texture (tinted by `color`), optionally with rounded,
-// anti-aliased corners and an outline.
+// anti-aliased corners and an outline. A texture that cannot be decoded leaves the fill out
+// (a blank box would look like content); the outline is still drawn.
 class Image : public Graphic {
  public:
-  std::shared_ptr<const Texture> texture;  // null: flat colour
+  TextureHandle texture;  // none: flat colour; decoded when the image is first seen
   float corner_radius = 0;
   // When outline_width > 0, an outline of that width is drawn inside the edge in
   // outline_color, over the fill (a fill with alpha 0 gives an outline alone).
