@@ -1,9 +1,10 @@
 // Cold start of the headless game up to its first drawn splash frame, as `game --headless
 // --server URL` makes it (platform services on a fresh data folder, silent audio, the runtime,
-// the game's scene catalogue and boot, the renderer with its fonts, the splash scene built with
-// its pictures, one frame run and drawn), next to a bare SDL software renderer start that draws
-// one line of text onto a surface of the same size. Starting the local account server (a child
-// process) is left out: a player who names a server does not pay for it.
+// the game's scene catalogue and boot, the renderer, the splash scene built, one frame run and
+// drawn), next to a bare SDL software renderer start that draws one line of text onto a surface
+// of the same size. Starting the local account server (a child process) is left out: a player
+// who names a server does not pay for it. The splash's pictures and fonts are made by the first
+// frame that shows them, a few frames into the fade-in; the run checks, untimed, that they do.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -19,12 +20,14 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
 #include "engine/render/font_cache.h"
 #include "engine/render/ui_renderer.h"
 #include "engine/testing/frame_checks.h"
 #include "engine/testing/harness.h"
+#include "engine/ui/image.h"
 
 namespace {
 
@@ -40,8 +43,8 @@ double ms_since(Clock::time_point t0) {
 }
 
 // Returns the milliseconds to the first drawn frame (black: the splash fades in from an opaque
-// overlay), or a negative value when the splash is still not drawn a second later, outside
-// the timing (the measurement would then be of a broken start).
+// overlay), or a negative value when the splash and its logo are still not drawn a second
+// later, outside the timing (the measurement would then be of a broken start).
 double game_start(const std::filesystem::path& data_dir) {
   std::filesystem::remove_all(data_dir);
   std::filesystem::create_directories(data_dir);
@@ -68,7 +71,14 @@ double game_start(const std::filesystem::path& data_dir) {
       runtime->scenes().active_scene() && runtime->scenes().active_scene()->name() == "Splash";
   for (int i = 0; i < 60; ++i) runtime->step(1.0 / 60.0);
   renderer->draw_frame();
-  bool blank = !splash || engine::testing::is_blank(renderer->pixels());
+  // The deferred decode must have been done by the frames that show the logo (asking for the
+  // pixels here would decode them itself).
+  engine::SceneObject* logo =
+      runtime->scenes().find_object("Splash:SplashCanvas/SafeArea/Content/Logo");
+  const engine::Image* logoImage = logo ? logo->get_component<engine::Image>() : nullptr;
+  const bool logoDrawn =
+      logoImage && logoImage->texture.decoded() && logoImage->texture.get() != nullptr;
+  bool blank = !splash || engine::testing::is_blank(renderer->pixels()) || !logoDrawn;
   renderer.reset();
   runtime.reset();
   platform.reset();
@@ -117,7 +127,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < runs; ++i) {
     double g = game_start(data_dir);
     if (g < 0) {
-      std::fprintf(stderr, "the splash's first frame came out blank; is the build's art there?\n");
+      std::fprintf(stderr,
+                   "the splash came out blank or without its logo; is the build's art there?\n");
       return 1;
     }
     game.push_back(g);
