@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/bench_timing.h"
+
 #include "engine/core/component.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
@@ -30,10 +32,7 @@ class Spinner : public engine::Component {
 
 using Clock = std::chrono::steady_clock;
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using bench::median;
 
 }  // namespace
 

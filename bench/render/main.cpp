@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/support/bench_timing.h"
+
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/render/ui_renderer.h"
@@ -88,17 +90,7 @@ void build(Scene& s) {
   button(panel.object(), "Ok", "ENTENDI", 48, 48, 824, Color::hex("#E07A3F"), white);
 }
 
-template <class F>
-double best_ms(int rounds, int per_round, F&& f) {
-  double best = 1e30;
-  for (int r = 0; r < rounds; ++r) {
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < per_round; ++i) f();
-    const auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count() / per_round);
-  }
-  return best;
-}
+using bench::best_ms;
 
 }  // namespace
 

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/support/bench_timing.h"
+
 #include "engine/render/ui_renderer.h"
 #include "engine/testing/harness.h"
 #include "engine/testing/ui_driver.h"
@@ -18,17 +20,7 @@
 
 namespace {
 
-template <class F>
-double best_ms(int rounds, int per_round, F&& f) {
-  double best = 1e30;
-  for (int r = 0; r < rounds; ++r) {
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < per_round; ++i) f();
-    const auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count() / per_round);
-  }
-  return best;
-}
+using bench::best_ms;
 
 }  // namespace
 

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/bench_timing.h"
+
 #include "app/game_boot.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/runtime.h"
@@ -33,10 +35,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using bench::median;
 
 double ms_since(Clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
