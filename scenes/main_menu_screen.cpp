@@ -28,13 +28,15 @@ namespace {
 
 constexpr float kContentWidth = 984;
 constexpr float kCardWidth = 920;
-constexpr float kCardHeight = 520;
+constexpr float kCardHeight = 496;
 constexpr float kCollectionWidth = 472;
-// Measured from the top of the content area: the two cards, then the collection row.
-constexpr float kCardsTop = 224;
-constexpr float kCardGap = 48;
-constexpr float kCollectionTitleTop = kCardsTop + 2 * kCardHeight + kCardGap + 32;
-constexpr float kCollectionTop = kCollectionTitleTop + 64;
+// Measured from the top of the content area: the two cards, then the collection row. Sized so
+// the row still clears the social icons at the bottom on a phone whose bars take 120 px off
+// each end of a 1080×1920 screen.
+constexpr float kCardsTop = 200;
+constexpr float kCardGap = 32;
+constexpr float kCollectionTitleTop = kCardsTop + 2 * kCardHeight + kCardGap + 24;
+constexpr float kCollectionTop = kCollectionTitleTop + 56;
 
 // A game card: the generated illustration (or a flat accent when it is missing) with the
 // game's name and a line about it over the picture's darkened lower band.

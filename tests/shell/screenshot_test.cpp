@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "api/account/user_data.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/platform/platform.h"
@@ -92,10 +93,14 @@ TEST_F(ScreenshotTest, NotificationOverTheLoginScreen) {
 }
 
 TEST_F(ScreenshotTest, LoadingOverTheMainMenu) {
+  // A signed-in player in memory, so the menu does not run (and close) a loading modal of its
+  // own while this one is shown.
+  Tavrix::DataController::Add(API::UserData());
   harness.scenes().load_now("MainMenu", engine::LoadMode::Single);
   open_and_settle("Modal_Loading");
   step(40);
   shoot("loading", 30);
+  Tavrix::DataController::Remove<API::UserData>();
 }
 
 TEST_F(ScreenshotTest, WrongAnswerOverTheMainMenu) {

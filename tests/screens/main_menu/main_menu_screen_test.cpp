@@ -15,6 +15,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
 #include "foundation/data_controller.h"
 #include "scenes/register_all_scenes.h"
 #include "screens/main_menu/main_menu_ui.h"
@@ -142,6 +143,34 @@ TEST_F(MainMenuScreenTest, GamesNotInTheBuildSayComingSoonAndLeadBack) {
   }
   ASSERT_TRUE(driver.press(kMenu + "ProfileButton"));
   EXPECT_TRUE(ShowsScene("Profile"));
+}
+
+}  // namespace
+
+namespace {
+
+bool overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// A phone of the reference size whose status and navigation bars take the top and bottom out
+// of the safe area: the shortest content area the menu is laid out for.
+TEST_F(MainMenuScreenTest, NothingOverlapsOnAShortSafeArea) {
+  harness.platform().screen().set_safe_area({0, 120, 1080, 1920 - 120 - 120});
+  Start();
+  harness.advance_frames(2);
+  const char* names[] = {"TotemButton",    "CafeButton",      "StickerButton", "DigitalPrintButton",
+                         "FacebookButton", "InstagramButton", "YoutubeButton", "LinkedinButton"};
+  std::vector<std::pair<std::string, engine::Rect>> rects;
+  for (const char* name : names) {
+    auto* rt = harness.component<engine::RectTransform>(kMenu + name);
+    ASSERT_NE(rt, nullptr) << name;
+    rects.emplace_back(name, rt->canvas_rect());
+  }
+  for (std::size_t i = 0; i < rects.size(); ++i)
+    for (std::size_t j = i + 1; j < rects.size(); ++j)
+      EXPECT_FALSE(overlap(rects[i].second, rects[j].second))
+          << rects[i].first << " overlaps " << rects[j].first;
 }
 
 }  // namespace
