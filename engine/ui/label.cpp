@@ -15,9 +15,8 @@ bool same(const TextLayout::Request& a, const TextLayout::Request& b) {
 }
 }  // namespace
 
-TextLayout Label::layout_in(Vec2 box) const {
+TextLayout::Request Label::request_for(Vec2 box) const {
   TextLayout::Request r;
-  r.text = text_;
   r.font_size = font_size;
   r.bold = bold;
   r.box = box;
@@ -27,26 +26,23 @@ TextLayout Label::layout_in(Vec2 box) const {
   r.auto_size = auto_size;
   r.min_font_size = min_font_size;
   r.line_spacing = line_spacing;
+  return r;
+}
+
+TextLayout Label::layout_in(Vec2 box) const {
+  TextLayout::Request r = request_for(box);
+  r.text = text_;
   return TextLayout::make(r, TextMetrics::current());
 }
 
 const TextLayout& Label::layout() const {
   Vec2 box{0, 0};
   if (RectTransform* rt = rect_transform()) box = rt->size();
-  TextLayout::Request r;
-  r.font_size = font_size;
-  r.bold = bold;
-  r.box = box;
-  r.h_align = h_align;
-  r.v_align = v_align;
-  r.wrap = wrap;
-  r.auto_size = auto_size;
-  r.min_font_size = min_font_size;
-  r.line_spacing = line_spacing;
+  // The cached request leaves the text out; the text is compared on its own.
+  TextLayout::Request r = request_for(box);
   if (!cache_valid_ || cached_text_ != text_ || !same(r, cached_request_)) {
     cached_ = layout_in(box);
     cached_request_ = r;
-    cached_request_.text = {};
     cached_text_ = text_;
     cache_valid_ = true;
   }

@@ -34,6 +34,8 @@ class Label : public Graphic {
   float preferred_height(float width) const;
 
  private:
+  // Everything a layout depends on but the text.
+  TextLayout::Request request_for(Vec2 box) const;
   std::string text_;
   mutable TextLayout cached_;
   mutable TextLayout::Request cached_request_{};
