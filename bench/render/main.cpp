@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/support/bench_timing.h"
+#include "bench/support/surface_reference.h"
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
@@ -104,17 +105,7 @@ int main() {
 
   const double frame = best_ms(7, 40, [&] { renderer.draw_frame(); });
 
-  const PixelView v = renderer.pixels();
-  std::vector<std::uint8_t> copy(static_cast<std::size_t>(v.pitch) * v.height);
-  std::uint32_t colour = 0xFF302015;
-  const double reference = best_ms(7, 40, [&] {
-    ++colour;
-    for (int y = 0; y < v.height; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(v.row(y));
-      std::fill(row, row + v.width, colour);
-    }
-    std::memcpy(copy.data(), v.data, copy.size());
-  });
+  const double reference = bench::fill_and_copy_ms(renderer.pixels());
   renderer.draw_frame();
   if (const char* out = std::getenv("BENCH_RENDER_PNG")) renderer.save_png(out);
 
