@@ -12,14 +12,9 @@ namespace {
 constexpr float W = kPrintW;
 constexpr float H = kPrintH;
 
-Path full() {
-  Path r;
-  r.add_rect(0, 0, W, H);
-  return r;
-}
-
 void falling_beans(Painter& p) {
-  p.fill(full(), Paint::linear({0, 0}, {0, H}, {{0, palette::kCopper}, {1, palette::kCoffee}}));
+  p.fill(print_area(),
+         Paint::linear({0, 0}, {0, H}, {{0, palette::kCopper}, {1, palette::kCoffee}}));
   Rng rng(909);
   for (int i = 0; i < 70; ++i) {
     const float s = rng.range(50, 170);
@@ -35,7 +30,7 @@ void falling_beans(Painter& p) {
 }
 
 void pouring(Painter& p) {
-  p.fill(full(),
+  p.fill(print_area(),
          Paint::linear({0, 0}, {0, H}, {{0, palette::kNightBottom}, {1, palette::kNightTop}}));
   Path glow;
   glow.add_circle({W / 2, 1200}, 650);

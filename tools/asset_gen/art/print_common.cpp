@@ -8,6 +8,12 @@
 
 namespace asset_gen::art {
 
+Path print_area() {
+  Path r;
+  r.add_rect(0, 0, kPrintW, kPrintH);
+  return r;
+}
+
 void print_caption(Painter& p, const char* text, Rgba color) {
   const float size = p.fit_text(text, 760, 40);
   const float w = p.text_width(text, size) + 72;

@@ -13,6 +13,7 @@ inline constexpr float kPrintH = 1920.0f;
 void draw_print(Painter& p, int index);
 
 // Pieces the route prints and the café prints share.
+Path print_area();  // the whole print
 void print_caption(Painter& p, const char* text, Rgba color);
 void sunburst(Painter& p, Vec2 centre, Rgba a, Rgba b, int rays, float spin);
 void confetti(Painter& p, int count, unsigned seed, float top, float bottom);

@@ -11,12 +11,6 @@ namespace {
 constexpr float W = kPrintW;
 constexpr float H = kPrintH;
 
-Path full() {
-  Path r;
-  r.add_rect(0, 0, W, H);
-  return r;
-}
-
 void night_city(Painter& p) {
   motifs::night_sky(p, W, H);
   motifs::stars(p, W, H * 0.55f, 160, 11);
@@ -62,7 +56,7 @@ void night_city(Painter& p) {
 
 void latte_top(Painter& p) {
   // A wooden table seen from above, with a cup of latte art in the middle.
-  p.fill(full(), Rgba::hex(0x8A5A3A));
+  p.fill(print_area(), Rgba::hex(0x8A5A3A));
   Rng rng(5);
   for (int i = 0; i < 14; ++i) {
     Path plank;
@@ -110,7 +104,7 @@ void latte_top(Painter& p) {
 }
 
 void cup_pattern(Painter& p) {
-  p.fill(full(), palette::kCream);
+  p.fill(print_area(), palette::kCream);
   Rng rng(99);
   for (int r = 0; r < 9; ++r)
     for (int c = 0; c < 4; ++c) {
@@ -143,7 +137,7 @@ void cup_pattern(Painter& p) {
 
 void plantation(Painter& p) {
   p.fill(
-      full(),
+      print_area(),
       Paint::linear({0, 0}, {0, 1100},
                     {{0, Rgba::hex(0xF6A089)}, {0.6f, Rgba::hex(0xF2C14E)}, {1, palette::kCream}}));
   motifs::sun(p, {W / 2, 760}, 170, 0.0f, palette::kSurface.with_alpha(0.9f));
@@ -180,8 +174,9 @@ void plantation(Painter& p) {
 }
 
 void poster_wall(Painter& p) {
-  p.fill(full(), Paint::linear({0, 0}, {W, H},
-                               {{0, palette::kCopper}, {1, palette::kCopperDark.shade(-0.3f)}}));
+  p.fill(print_area(),
+         Paint::linear({0, 0}, {W, H},
+                       {{0, palette::kCopper}, {1, palette::kCopperDark.shade(-0.3f)}}));
   Rng rng(8);
   for (int i = 0; i < 220; ++i) {
     Path dot;
@@ -210,7 +205,7 @@ void poster_wall(Painter& p) {
 }
 
 void roast(Painter& p) {
-  p.fill(full(),
+  p.fill(print_area(),
          Paint::linear(
              {0, 0}, {0, H},
              {{0, palette::kEspresso}, {0.6f, Rgba::hex(0xB23A28)}, {1, palette::kWarning}}));
