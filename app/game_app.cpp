@@ -15,6 +15,7 @@
 #include "app/reference_server.h"
 #include "app/script_runner.h"
 #include "app/session_script.h"
+#include "engine/ar/camera_service.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
@@ -94,6 +95,18 @@ void GameApp::add_audio_hook(engine::Runtime& runtime) {
                          [audio, clock] { audio->update(clock->time().unscaled_delta()); });
 }
 
+engine::CameraChoice GameApp::camera_choice() const {
+  engine::CameraChoice choice;
+  if (options_.camera == "webcam") choice.kind = engine::CameraChoice::Kind::Webcam;
+  if (options_.camera == "video" && options_.cameraVideo) {
+    choice.kind = engine::CameraChoice::Kind::Video;
+    choice.video_path = options_.cameraVideo->string();
+  }
+  // Headless runs keep to the simulated clock: one camera frame tracked per game frame.
+  choice.synchronous = options_.headless || options_.script.has_value();
+  return choice;
+}
+
 bool GameApp::start() {
   dataDir_ = engine::DataDirectory::resolve(options_.dataDir, "rota-do-cafe");
   engine::log::set_file((dataDir_ / "game.log").string());
@@ -102,6 +115,7 @@ bool GameApp::start() {
   audio.backend =
       options_.headless ? engine::AudioBackendKind::Silent : engine::AudioBackendKind::Automatic;
   audio_ = std::make_unique<engine::AudioSystem>(audio);
+  engine::CameraService::set_choice(camera_choice());
   if (options_.script) return true;  // the script builds its own headless run
 
   engine::PlatformConfig config;

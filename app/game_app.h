@@ -8,6 +8,7 @@
 #include "app/app_options.h"
 
 namespace engine {
+struct CameraChoice;
 class AudioSystem;
 class Input;
 class Platform;
@@ -36,6 +37,7 @@ class GameApp {
  private:
   bool start();
   bool start_server();
+  engine::CameraChoice camera_choice() const;
   void add_audio_hook(engine::Runtime& runtime);
   int run_window();
   int run_headless();

@@ -111,6 +111,14 @@ bool DesktopWindow::pump(Input& input) {
         if (e.button.button == SDL_BUTTON_LEFT)
           input.push_pointer_up(box.window_to_surface(e.button.x, e.button.y));
         break;
+      case SDL_MOUSEWHEEL: {
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        const float steps = static_cast<float>(
+            e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+        if (steps != 0) input.push_wheel(box.window_to_surface(mx, my), steps);
+        break;
+      }
       case SDL_TEXTINPUT:
         input.push_text(e.text.text);
         break;

@@ -55,6 +55,9 @@ void Input::push_key(Key key) {
 void Input::push_back() {
   queue_.push_back({Event::Kind::Back, {}, {}, Key::Escape});
 }
+void Input::push_wheel(Vec2 position, float steps) {
+  queue_.push_back({Event::Kind::Wheel, position, {}, Key::Enter, steps});
+}
 
 void Input::set_focused_field(TextField* field) {
   if (focused_ == field) return;
@@ -72,6 +75,7 @@ void Input::begin_frame(double unscaled_delta) {
   pressed_this_frame_ = false;
   released_this_frame_ = false;
   back_this_frame_ = false;
+  wheel_this_frame_ = 0;
   auto events = std::move(queue_);
   queue_.clear();
   for (const Event& e : events) apply(e);
@@ -137,6 +141,10 @@ void Input::apply(const Event& e) {
       break;
     case Event::Kind::Back:
       back_this_frame_ = true;
+      break;
+    case Event::Kind::Wheel:
+      wheel_this_frame_ += e.steps;
+      wheel_position_ = e.position;
       break;
   }
 }

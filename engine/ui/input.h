@@ -37,6 +37,9 @@ class Input {
   bool pointer_down() const { return down_; }
   Vec2 pointer_position() const { return position_; }  // screen pixels, origin bottom-left
   bool back_pressed_this_frame() const { return back_this_frame_; }
+  // Mouse-wheel steps this frame (positive away from the user) and where the pointer was.
+  float wheel_this_frame() const { return wheel_this_frame_; }
+  Vec2 wheel_position() const { return wheel_position_; }
   // Smoothed pointer velocity in screen pixels per second.
   Vec2 pointer_velocity() const { return velocity_; }
 
@@ -48,6 +51,7 @@ class Input {
   void push_paste(std::string utf8);
   void push_key(Key key);
   void push_back();
+  void push_wheel(Vec2 position, float steps);
 
   // Keyboard focus: the text field that receives typing, or null.
   TextField* focused_field() const { return focused_; }
@@ -60,10 +64,11 @@ class Input {
 
  private:
   struct Event {
-    enum class Kind { Down, Move, Up, Text, Paste, Key, Back } kind;
+    enum class Kind { Down, Move, Up, Text, Paste, Key, Back, Wheel } kind;
     Vec2 position{};
     std::string text;
     Key key = Key::Enter;
+    float steps = 0;
   };
   struct Sample {
     double time;
@@ -78,6 +83,8 @@ class Input {
   bool pressed_this_frame_ = false;
   bool released_this_frame_ = false;
   bool back_this_frame_ = false;
+  float wheel_this_frame_ = 0;
+  Vec2 wheel_position_{};
   bool down_ = false;
   Vec2 position_{};
   Vec2 velocity_{};

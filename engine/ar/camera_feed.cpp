@@ -1,0 +1,63 @@
+#include "engine/ar/camera_feed.h"
+
+#include <algorithm>
+
+#include "engine/core/scene_object.h"
+#include "engine/ui/input.h"
+#include "engine/ui/raw_image.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+
+void CameraFeed::open(CameraRequest request) {
+  std::shared_ptr<VirtualScene> scene;
+  if (CameraService::choice().kind == CameraChoice::Kind::Virtual) scene = request.virtual_scene;
+  set_pipeline(CameraService::open(std::move(request)), std::move(scene));
+}
+
+void CameraFeed::set_pipeline(std::unique_ptr<CameraPipeline> pipeline,
+                              std::shared_ptr<VirtualScene> scene) {
+  pipeline_ = std::move(pipeline);
+  scene_ = std::move(scene);
+  shown_serial_ = 0;
+  if (auto* image = object().get_component<RawImage>()) image->catches_touches = scene_ != nullptr;
+}
+
+void CameraFeed::on_drag(const PointerEvent& event) {
+  if (scene_) scene_->look(event.delta);
+}
+
+void CameraFeed::on_update() {
+  if (!pipeline_) return;
+  if (scene_ && Input::exists()) {
+    const float wheel = Input::current().wheel_this_frame();
+    if (wheel != 0) scene_->zoom(wheel);
+  }
+  pipeline_->poll();
+  auto* image = object().get_component<RawImage>();
+  if (!image || pipeline_->picture_serial() == shown_serial_) return;
+  shown_serial_ = pipeline_->picture_serial();
+  image->texture = pipeline_->picture();
+  fit(*image);
+}
+
+void CameraFeed::fit(RawImage& image) {
+  auto* rect = object().get_component<RectTransform>();
+  if (!rect || !image.texture || image.texture->empty()) return;
+  const Vec2 parent = rect->parent_size();
+  const float aspect =
+      static_cast<float>(image.texture->width) / static_cast<float>(image.texture->height);
+  // Cover: the picture fills the screen and its overflow is cut, as a phone's camera view does.
+  Vec2 size{parent.x, parent.x / aspect};
+  if (size.y < parent.y) size = {parent.y * aspect, parent.y};
+  rect->anchor_min = rect->anchor_max = {0.5f, 0.5f};
+  rect->pivot = {0.5f, 0.5f};
+  rect->anchored_position = {};
+  rect->size_delta = size;
+}
+
+void CameraFeed::on_destroy() {
+  if (pipeline_) pipeline_->stop();
+}
+
+}  // namespace engine
