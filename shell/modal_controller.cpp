@@ -34,10 +34,10 @@ void ModalController::OpenModalStruct(const shell::OpenModalStruct& event) {
   if (modalUI && modalUI->closeButton) {
     auto onClose = event.OnCloseModal;
     // The name is read when the button is pressed, not now.
-    modalUI->closeButton->add_listener(
-        [this, onClose] { ModalManager::CloseModal(thisModalName, false, true, onClose); });
+    modalUI->closeButton->add_listener([this, onClose] { CloseFromButton(onClose); });
   }
   thisModalName = event.modalName;
+  closeTaken = false;
   if (!modalUI) {
     engine::log::warning("modal '" + thisModalName + "' has no animation component");
     if (event.OnComplete) event.OnComplete();
@@ -48,12 +48,24 @@ void ModalController::OpenModalStruct(const shell::OpenModalStruct& event) {
 
 void ModalController::CloseModalStruct(const shell::CloseModalStruct& event) {
   if (thisModalName == ModalName::None || thisModalName != event.modalName) return;
+  closingModalName = thisModalName;
   thisModalName = ModalName::None;
+  closeTaken = true;
+  auto onComplete = [this, done = event.OnComplete] {
+    closingModalName.clear();
+    if (done) done();
+  };
   if (!modalUI) {
-    if (event.OnComplete) event.OnComplete();
+    onComplete();
     return;
   }
-  modalUI->CloseModal(event.OnComplete);
+  modalUI->CloseModal(onComplete);
+}
+
+void ModalController::CloseFromButton(const std::function<void()>& OnCloseModal) {
+  // The first tap's close is under way; a second one must not close anything else.
+  if (closeTaken) return;
+  ModalManager::CloseModal(thisModalName, false, true, OnCloseModal);
 }
 
 void ModalController::CloseThisModal(std::function<void()> OnComplete) {

@@ -29,12 +29,22 @@ class ModalController : public engine::Component {
   // Closes this modal, animated and with its backdrop.
   void CloseThisModal(std::function<void()> OnComplete);
 
+  // The name of the modal whose close animation this controller is playing; empty otherwise.
+  const std::string& ClosingModalName() const { return closingModalName; }
+
  protected:
   void on_wake() override;
   void on_enable() override;
   void on_disable() override;
   // Whether the base handling will take this open event.
   bool Takes(const shell::OpenModalStruct& event) const;
+  // The close request of a close button: none once this controller has taken a close, since
+  // the name it holds then is "None" and would be answered as a close of nothing.
+  void CloseFromButton(const std::function<void()>& OnCloseModal);
+
+ private:
+  std::string closingModalName;
+  bool closeTaken = false;
 };
 
 }  // namespace shell

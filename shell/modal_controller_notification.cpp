@@ -3,7 +3,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "foundation/data_controller.h"
-#include "shell/modal_manager.h"
 #include "shell/notification.h"
 
 namespace shell {
@@ -18,8 +17,7 @@ void ModalController_Notification::OpenModalStruct(const shell::OpenModalStruct&
   ModalController::OpenModalStruct(event);
   if (thisModalName != event.modalName || !closeButton) return;
   auto onClose = event.OnCloseModal;
-  closeButton->add_listener(
-      [this, onClose] { ModalManager::CloseModal(thisModalName, false, true, onClose); });
+  closeButton->add_listener([this, onClose] { CloseFromButton(onClose); });
 }
 
 }  // namespace shell

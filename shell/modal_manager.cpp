@@ -48,6 +48,11 @@ void ModalManager::LoadModalScene(std::string sceneName, std::function<void(bool
       HeldBackLoad(std::move(sceneName), engine::LoadMode::Additive, {}, std::move(onLoaded)));
 }
 
+void ModalManager::AddEntry(const std::string& sceneName, int owner) {
+  openedScenes.push_back(sceneName);
+  entryOwners.push_back(owner);
+}
+
 void ModalManager::OpenModal(std::string modalName, bool useBackground,
                              std::function<void()> OnComplete, std::function<void()> OnCloseModal) {
   if (!instance) {
@@ -55,41 +60,73 @@ void ModalManager::OpenModal(std::string modalName, bool useBackground,
                          "' is not opened");
     return;
   }
+  const int owner = ++instance->lastOpen;
+  instance->opening.push_back(modalName);
+  auto send_open = [=] {
+    DataEvent::Notify(OpenModalStruct{modalName, OnComplete, OnCloseModal});
+    if (instance) instance->FinishOpening(modalName);
+  };
   if (!useBackground) {
-    instance->openedScenes.push_back(modalName);
+    instance->AddEntry(modalName, owner);
     instance->LoadModalScene(modalName, [=](bool loaded) {
       if (!instance) return;
       if (!loaded) {
-        instance->CloseModalScene(modalName, {});
+        instance->RemoveOpen(owner, modalName, false, {});
+        instance->FinishOpening(modalName);
         return;
       }
       CalculateNewOders();
-      DataEvent::Notify(OpenModalStruct{modalName, OnComplete, OnCloseModal});
+      send_open();
     });
     return;
   }
-  RaycastCanvasManager::OpenRaycastCanvas([=] {
+  instance->HoldBlocker([=] {
     if (!instance) return;
-    instance->openedScenes.push_back(ModalName::Modal_Background);
+    instance->AddEntry(ModalName::Modal_Background, owner);
     instance->LoadModalScene(ModalName::Modal_Background, [=](bool) {
       // A backdrop that cannot load only costs the dimming; the modal still opens.
       DataEvent::Notify(OpenModalBackgroundStruct{});
       if (!instance) return;
-      instance->openedScenes.push_back(modalName);
+      instance->AddEntry(modalName, owner);
       instance->LoadModalScene(modalName, [=](bool loaded) {
         if (!instance) return;
         if (!loaded) {
           // Nothing will ever animate or close this modal, so undo its entries and free input.
-          instance->CloseModalScene(modalName, [] { RaycastCanvasManager::CloseRaycastCanvas(); });
+          instance->RemoveOpen(owner, modalName, false, [] { instance->ReleaseBlocker({}); });
+          instance->FinishOpening(modalName);
           return;
         }
         CalculateNewOders();
-        RaycastCanvasManager::CloseRaycastCanvas([=] {
-          DataEvent::Notify(OpenModalStruct{modalName, OnComplete, OnCloseModal});
-        });
+        instance->ReleaseBlocker(send_open);
       });
     });
   });
+}
+
+void ModalManager::HoldBlocker(std::function<void()> onOpen) {
+  ++blockerHolds;
+  RaycastCanvasManager::OpenRaycastCanvas(std::move(onOpen));
+}
+
+void ModalManager::ReleaseBlocker(std::function<void()> onClosed) {
+  if (blockerHolds > 0) --blockerHolds;
+  if (blockerHolds > 0) {
+    call(onClosed);
+    return;
+  }
+  RaycastCanvasManager::CloseRaycastCanvas(std::move(onClosed));
+}
+
+void ModalManager::FinishOpening(const std::string& modalName) {
+  auto it = std::find(opening.begin(), opening.end(), modalName);
+  if (it != opening.end()) opening.erase(it);
+  std::vector<std::function<void()>> waiting;
+  std::erase_if(closesAfterOpen, [&](auto& pending) {
+    if (pending.first != modalName) return false;
+    waiting.push_back(std::move(pending.second));
+    return true;
+  });
+  for (auto& close : waiting) close();
 }
 
 void ModalManager::CloseModal(std::string modalName, bool immediate, bool useBackground,
@@ -103,52 +140,86 @@ void ModalManager::CloseModal(std::string modalName, bool immediate, bool useBac
     instance->CloseModalScene(modalName, OnCloseModal);
     return;
   }
-  auto send_close = [modalName](std::function<void()> afterRemoval) {
-    DataEvent::Notify(CloseModalStruct{modalName, [modalName, afterRemoval] {
-                                         if (instance)
-                                           instance->CloseModalScene(modalName, afterRemoval);
-                                       }});
-  };
-  auto not_held = [modalName] {
-    engine::log::warning("close of modal '" + engine::log_text(modalName) +
-                         "' ignored: no open modal holds that name");
-  };
-  if (!useBackground) {
-    if (!IsHeldByLiveController(modalName)) {
-      not_held();
-      call(OnCloseModal);
-      return;
-    }
-    send_close(OnCloseModal);
+  // Two quick taps on a close button, or a close sent while the close animation runs: the first
+  // close alone answers, and the blocker stays up until it is done.
+  if (IsClosing(modalName)) {
+    engine::log::info("close of modal '" + engine::log_text(modalName) +
+                      "' ignored: it is already closing");
     return;
   }
-  RaycastCanvasManager::OpenRaycastCanvas([=] {
-    // Nobody would ever answer the close event, and the blocker opened above would stay open.
-    if (!IsHeldByLiveController(modalName)) {
-      not_held();
-      RaycastCanvasManager::CloseRaycastCanvas([=] { call(OnCloseModal); });
+  if (!IsHeldByLiveController(modalName)) {
+    auto& opening = instance->opening;
+    if (std::find(opening.begin(), opening.end(), modalName) != opening.end()) {
+      // Its controller takes the name only with the open event; close it right after that.
+      instance->closesAfterOpen.emplace_back(
+          modalName, [=] { CloseModal(modalName, false, useBackground, OnCloseModal); });
       return;
     }
+    // Nobody would ever answer the close event. The blocker is left alone: another transition
+    // may be holding it up.
+    engine::log::warning("close of modal '" + engine::log_text(modalName) +
+                         "' ignored: no open modal holds that name");
+    call(OnCloseModal);
+    return;
+  }
+  instance->closeRequests.push_back(modalName);
+  if (!useBackground) {
+    instance->SendClose(modalName, OnCloseModal);
+    return;
+  }
+  instance->HoldBlocker([=] {
+    if (!instance) return;
     DataEvent::Notify(CloseModalBackgroundStruct{});
-    send_close([=] { RaycastCanvasManager::CloseRaycastCanvas([=] { call(OnCloseModal); }); });
+    instance->SendClose(modalName, [=] {
+      if (instance) instance->ReleaseBlocker(OnCloseModal);
+    });
   });
 }
 
+void ModalManager::SendClose(const std::string& modalName, std::function<void()> afterRemoval) {
+  // From here on the controller's own close state says that this modal is closing.
+  auto it = std::find(closeRequests.begin(), closeRequests.end(), modalName);
+  if (it != closeRequests.end()) closeRequests.erase(it);
+  if (!IsHeldByLiveController(modalName)) {
+    // It went away while the blocker was loading (a screen change, an immediate close).
+    engine::log::warning("close of modal '" + engine::log_text(modalName) +
+                         "' ignored: no open modal holds that name");
+    call(afterRemoval);
+    return;
+  }
+  DataEvent::Notify(CloseModalStruct{modalName, [modalName, afterRemoval] {
+                                       if (instance)
+                                         instance->CloseModalScene(modalName, afterRemoval);
+                                     }});
+}
+
 void ModalManager::CloseModalScene(const std::string& modalName, std::function<void()> callback) {
-  auto& scenes = engine::Runtime::current().scenes();
+  entryOwners.resize(openedScenes.size(), 0);
   auto it = std::find(openedScenes.begin(), openedScenes.end(), modalName);
-  bool hadBackdrop = false;
-  if (it != openedScenes.end()) {
-    // The backdrop entry of a modal is the one appended right before it; a modal opened without
-    // one must not take another modal's entry (or its backdrop scene).
-    hadBackdrop = it != openedScenes.begin() && *(it - 1) == ModalName::Modal_Background;
-    it = openedScenes.erase(it);
-  }
-  scenes.unload_async(modalName);
-  if (hadBackdrop) {
-    openedScenes.erase(it - 1);
+  const int owner = it == openedScenes.end() ? 0 : entryOwners[it - openedScenes.begin()];
+  RemoveOpen(owner, modalName, true, std::move(callback));
+}
+
+void ModalManager::RemoveOpen(int owner, const std::string& modalName, bool unloadModal,
+                              std::function<void()> callback) {
+  auto& scenes = engine::Runtime::current().scenes();
+  // Someone may have edited the list by hand: an entry of unknown owner (0) goes by its name
+  // alone, and brings no backdrop entry with it.
+  entryOwners.resize(openedScenes.size(), 0);
+  auto remove_entry = [&](const std::string& name) {
+    for (std::size_t i = 0; i < openedScenes.size(); ++i) {
+      if (openedScenes[i] != name || (owner != 0 && entryOwners[i] != owner)) continue;
+      openedScenes.erase(openedScenes.begin() + static_cast<std::ptrdiff_t>(i));
+      entryOwners.erase(entryOwners.begin() + static_cast<std::ptrdiff_t>(i));
+      return true;
+    }
+    return false;
+  };
+  remove_entry(modalName);
+  if (unloadModal) scenes.unload_async(modalName);
+  // A modal opened without the backdrop brought none, and must not take another modal's.
+  if (owner != 0 && remove_entry(ModalName::Modal_Background))
     scenes.unload_async(ModalName::Modal_Background);
-  }
   CalculateNewOders();
   call(callback);
 }
@@ -172,13 +243,32 @@ void ModalManager::CalculateNewOders() {
   }
 }
 
-bool ModalManager::IsHeldByLiveController(const std::string& modalName) {
+namespace {
+std::vector<ModalController*> live_controllers() {
   std::vector<ModalController*> controllers;
   for (engine::Scene* scene : engine::Runtime::current().scenes().live_scenes())
     for (const auto& root : scene->roots()) root->collect_components_in_children(controllers);
-  return std::any_of(controllers.begin(), controllers.end(), [&](ModalController* c) {
-    return c->is_active_and_enabled() && c->thisModalName == modalName;
-  });
+  std::erase_if(controllers, [](ModalController* c) { return !c->is_active_and_enabled(); });
+  return controllers;
+}
+}  // namespace
+
+bool ModalManager::IsHeldByLiveController(const std::string& modalName) {
+  // "None" is what a free controller holds, not a modal.
+  if (modalName == ModalName::None) return false;
+  auto controllers = live_controllers();
+  return std::any_of(controllers.begin(), controllers.end(),
+                     [&](ModalController* c) { return c->thisModalName == modalName; });
+}
+
+bool ModalManager::IsClosing(const std::string& modalName) {
+  const auto& requests = instance->closeRequests;
+  if (std::find(requests.begin(), requests.end(), modalName) != requests.end()) return true;
+  for (const auto& pending : instance->closesAfterOpen)
+    if (pending.first == modalName) return true;
+  auto controllers = live_controllers();
+  return std::any_of(controllers.begin(), controllers.end(),
+                     [&](ModalController* c) { return c->ClosingModalName() == modalName; });
 }
 
 }  // namespace shell

@@ -141,6 +141,31 @@ TEST_F(ModalControllerTest, NotificationShowsTheStoredMessageAndItsButtonCloses)
   EXPECT_TRUE(opened().empty());
 }
 
+// Quick taps on the close button: the first close alone answers, and input stays blocked
+// until its animation is over.
+TEST_F(ModalControllerTest, MoreTapsOnTheCloseButtonCloseOnceAndKeepInputBlocked) {
+  int closed = 0;
+  bool open = false;
+  shell::ModalManager::OpenModal(
+      "Modal_Notification", true, [&] { open = true; }, [&] { ++closed; });
+  ASSERT_TRUE(harness.advance_until([&] { return open; }, 200));
+  auto* button = harness.component<engine::Button>(
+      "Modal_Notification:ModalCanvas/SafeArea/Content/Panel/CloseButton");
+  ASSERT_NE(button, nullptr);
+  button->click();
+  button->click();
+  step(5);
+  button->click();
+  step(20);
+  EXPECT_EQ(closed, 0);
+  EXPECT_TRUE(blocker_loaded()) << "still closing";
+  ASSERT_TRUE(harness.advance_until([&] { return closed > 0; }, 200));
+  step(60);
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(blocker_loaded());
+  EXPECT_TRUE(opened().empty());
+}
+
 TEST_F(ModalControllerTest, NotificationWithNothingStoredShowsAnEmptyMessage) {
   DataController::Remove<shell::Notification>();
   open_and_settle("Modal_Notification");

@@ -172,26 +172,22 @@ TEST_F(ModalManagerTest, OpeningTwiceLoadsASecondCopyAndBothCopiesAnswer) {
 }
 
 // No live controller holds the name: nobody would answer the close event, so the manager
-// answers it itself instead of leaving the blocker open for good.
-TEST_F(ModalManagerTest, CloseOfAModalNobodyHoldsReleasesTheBlockerAndChangesNothing) {
+// answers it itself, without leaving the blocker open for good. "None" is what a free
+// controller holds, not a modal.
+TEST_F(ModalManagerTest, CloseOfAModalNobodyHoldsIsAnsweredAndChangesNothing) {
   struct Case {
     const char* name;
-    std::function<void()> arrange;
     const char* closeName;
+    bool freeController;
   };
-  const std::vector<Case> cases = {
-      {"never opened", [] {}, kNote},
-      {"already closing",
-       [this] {
-         open_and_settle(kLoading);
-         ModalManager::CloseModal(kLoading);
-         step(10);
-       },
-       kLoading},
-  };
-  for (const Case& c : cases) {
+  for (const Case& c :
+       {Case{"never opened", kNote, false}, Case{"None, no controller", "None", false},
+        Case{"None, with a free controller", "None", true},
+        Case{"never opened, with a free controller", kNote, true}}) {
     SCOPED_TRACE(c.name);
-    c.arrange();
+    open_and_settle(kLoading);
+    // Loaded after the open, or it would have taken the open event itself.
+    if (c.freeController) harness.scenes().load_now("TwoCanvasModal", engine::LoadMode::Additive);
     const Names before = opened();
     engine::log::LogCapture log;
     int answered = 0;
@@ -201,10 +197,11 @@ TEST_F(ModalManagerTest, CloseOfAModalNobodyHoldsReleasesTheBlockerAndChangesNot
     EXPECT_EQ(log.count("no open modal holds that name"), 1);
     EXPECT_FALSE(blocker_loaded());
     EXPECT_FALSE(blocker_wanted());
-    if (std::string(c.name) == "never opened") {
-      EXPECT_EQ(opened(), before);
-    }
-    EXPECT_TRUE(opened().empty());
+    EXPECT_EQ(opened(), before);
+    EXPECT_TRUE(loaded(kLoading)) << "the open modal stays";
+    close_and_settle(kLoading);
+    if (c.freeController) harness.scenes().unload_async("TwoCanvasModal");
+    step();
   }
 }
 
