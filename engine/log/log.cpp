@@ -42,17 +42,58 @@ spdlog::level::level_enum to_spdlog(Level level) {
   return spdlog::level::info;
 }
 
+void append_hex(std::string& out, const char* prefix, unsigned value, int digits) {
+  static const char* kHex = "0123456789abcdef";
+  out += prefix;
+  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += kHex[(value >> shift) & 0xF];
+}
+
 }  // namespace
+
+std::string escaped(std::string_view message) {
+  std::string out;
+  out.reserve(message.size());
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(message[i]);
+    if (byte == 0xC2 && i + 1 < message.size()) {
+      const auto next = static_cast<unsigned char>(message[i + 1]);
+      if (next >= 0x80 && next <= 0x9F) {  // U+0080..U+009F, e.g. NEL
+        append_hex(out, "\\u", next, 4);
+        ++i;
+        continue;
+      }
+    }
+    if (byte >= 0x20 && byte != 0x7F) {
+      out += static_cast<char>(byte);
+    } else if (byte == '\n') {
+      out += "\\n";
+    } else if (byte == '\r') {
+      out += "\\r";
+    } else if (byte == '\t') {
+      out += "\\t";
+    } else {
+      append_hex(out, "\\x", byte, 2);
+    }
+  }
+  return out;
+}
 
 void write(Level level, std::string_view message) {
   auto& s = state();
-  s.logger->log(to_spdlog(level), "{}", message);
-  for (LogCapture* capture : s.captures) capture->append(level, message);
+  const std::string line = escaped(message);
+  s.logger->log(to_spdlog(level), "{}", line);
+  for (LogCapture* capture : s.captures) capture->append(level, line);
 }
 
-void info(std::string_view message) { write(Level::Info, message); }
-void warning(std::string_view message) { write(Level::Warning, message); }
-void error(std::string_view message) { write(Level::Error, message); }
+void info(std::string_view message) {
+  write(Level::Info, message);
+}
+void warning(std::string_view message) {
+  write(Level::Warning, message);
+}
+void error(std::string_view message) {
+  write(Level::Error, message);
+}
 
 void set_file(const std::string& path) {
   try {
@@ -65,14 +106,18 @@ void set_file(const std::string& path) {
   }
 }
 
-LogCapture::LogCapture() { state().captures.push_back(this); }
+LogCapture::LogCapture() {
+  state().captures.push_back(this);
+}
 
 LogCapture::~LogCapture() {
   auto& c = state().captures;
   c.erase(std::remove(c.begin(), c.end(), this), c.end());
 }
 
-bool LogCapture::contains(std::string_view fragment) const { return count(fragment) > 0; }
+bool LogCapture::contains(std::string_view fragment) const {
+  return count(fragment) > 0;
+}
 
 int LogCapture::count(std::string_view fragment) const {
   return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) {
@@ -81,8 +126,8 @@ int LogCapture::count(std::string_view fragment) const {
 }
 
 int LogCapture::count(Level level) const {
-  return static_cast<int>(
-      std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.level == level; }));
+  return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                        [&](const LogLine& l) { return l.level == level; }));
 }
 
 }  // namespace engine::log
