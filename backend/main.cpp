@@ -13,16 +13,13 @@
 // ("listening on http://127.0.0.1:PORT"), the second the outbox ("outbox: DIR"), so a
 // parent process (the game, a test) can read the port it got with --port 0.
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  std::string error;
-  bool help = false;
-  auto options = backend::ServerOptions::Parse(args, error, help);
-  if (!options) {
-    std::fputs(help ? backend::ServerOptions::Usage() : (error + "\n").c_str(),
-               help ? stdout : stderr);
-    if (!help) std::fputs(backend::ServerOptions::Usage(), stderr);
-    return help ? 0 : 2;
+  auto parsed = backend::ServerOptions::Parse({argv + 1, argv + argc});
+  if (!parsed.options) {
+    std::fputs(parsed.text.c_str(), parsed.exit_status == 0 ? stdout : stderr);
+    return parsed.exit_status;
   }
+  auto& options = parsed.options;
+  std::string error;
   if (options->host != "127.0.0.1" && options->host != "::1" && options->host != "localhost")
     engine::log::warning("account-server: listening on " + options->host +
                          ", which is not a loopback address");

@@ -1,67 +1,56 @@
 #include "backend/server_options.h"
 
-#include <charconv>
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <map>
+#include <sstream>
 
 namespace backend {
 
-const char* ServerOptions::Usage() {
-  return "usage: account_server [--port N] [--data DIR] [--outbox DIR] [--host ADDRESS]\n"
-         "                      [--hash-cost interactive|moderate|minimal]\n"
-         "  --port N       port to listen on; 0 picks a free one (default 8080)\n"
-         "  --data DIR     folder of the SQLite file and, by default, the outbox\n"
-         "                 (default ./account-server-data)\n"
-         "  --outbox DIR   folder where e-mails are written (default DIR/outbox)\n"
-         "  --host ADDRESS address to bind (default 127.0.0.1)\n"
-         "  --hash-cost    argon2id cost (default interactive; minimal is for tests only)\n";
-}
+#ifndef ACCOUNT_SERVER_VERSION
+#define ACCOUNT_SERVER_VERSION "0"
+#endif
 
-std::optional<AccountServer::Options> ServerOptions::Parse(const std::vector<std::string>& args,
-                                                           std::string& error, bool& help) {
+ServerOptions::Parsed ServerOptions::Parse(const std::vector<std::string>& args) {
   AccountServer::Options options;
   options.port = 8080;
-  help = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--help" || arg == "-h") {
-      help = true;
-      return std::nullopt;
-    }
-    if (i + 1 >= args.size()) {
-      error = "missing value after " + arg;
-      return std::nullopt;
-    }
-    const std::string& value = args[++i];
-    if (arg == "--port") {
-      int port = -1;
-      auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), port);
-      if (ec != std::errc() || end != value.data() + value.size() || port < 0 || port > 65535) {
-        error = "--port takes a number from 0 to 65535";
-        return std::nullopt;
-      }
-      options.port = port;
-    } else if (arg == "--data") {
-      options.data_dir = value;
-    } else if (arg == "--outbox") {
-      options.outbox_dir = value;
-    } else if (arg == "--host") {
-      options.host = value;
-    } else if (arg == "--hash-cost") {
-      if (value == "interactive") {
-        options.cost = PasswordHasher::Interactive();
-      } else if (value == "moderate") {
-        options.cost = PasswordHasher::Moderate();
-      } else if (value == "minimal") {
-        options.cost = PasswordHasher::Minimal();
-      } else {
-        error = "--hash-cost takes interactive, moderate or minimal";
-        return std::nullopt;
-      }
-    } else {
-      error = "unknown option " + arg;
-      return std::nullopt;
-    }
+  std::string data = "account-server-data";
+  std::string outbox;
+  std::string cost = "interactive";
+
+  CLI::App app("The reference account server: accounts for local play and for the tests.",
+               "account_server");
+  app.set_version_flag("--version", std::string("account_server ") + ACCOUNT_SERVER_VERSION);
+  app.add_option("--port", options.port, "port to listen on; 0 picks a free one")
+      ->check(CLI::Range(0, 65535))
+      ->capture_default_str();
+  app.add_option("--data", data, "folder of the SQLite file and, by default, the outbox")
+      ->capture_default_str();
+  app.add_option("--outbox", outbox, "folder where e-mails are written (default DATA/outbox)");
+  app.add_option("--host", options.host, "address to bind")->capture_default_str();
+  app.add_option("--hash-cost", cost, "argon2id cost; minimal is for tests only")
+      ->check(CLI::IsMember({"interactive", "moderate", "minimal"}))
+      ->capture_default_str();
+
+  Parsed parsed;
+  std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them backwards
+  try {
+    app.parse(reversed);
+  } catch (const CLI::ParseError& e) {
+    std::ostringstream out, err;
+    parsed.exit_status = app.exit(e, out, err);
+    // A bad command line exits with 2, as before and as most tools do.
+    if (parsed.exit_status != 0) parsed.exit_status = 2;
+    parsed.text = parsed.exit_status == 0 ? out.str() : err.str();
+    return parsed;
   }
-  return options;
+  options.data_dir = data;
+  if (!outbox.empty()) options.outbox_dir = outbox;
+  options.cost = cost == "moderate"  ? PasswordHasher::Moderate()
+                 : cost == "minimal" ? PasswordHasher::Minimal()
+                                     : PasswordHasher::Interactive();
+  parsed.options = std::move(options);
+  return parsed;
 }
 
 }  // namespace backend

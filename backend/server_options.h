@@ -11,10 +11,14 @@ namespace backend {
 // The command line of `account_server`.
 class ServerOptions {
  public:
-  // Options, or nothing with `error` set (or `help` set for --help).
-  static std::optional<AccountServer::Options> Parse(const std::vector<std::string>& args,
-                                                     std::string& error, bool& help);
-  static const char* Usage();
+  // What the command line asks for: options to run with, or a text to print and the exit status
+  // (0 for --help and --version on standard output, 2 for a bad command line on standard error).
+  struct Parsed {
+    std::optional<AccountServer::Options> options;
+    std::string text;
+    int exit_status = 0;
+  };
+  static Parsed Parse(const std::vector<std::string>& args);
 };
 
 }  // namespace backend
