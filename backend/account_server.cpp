@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "backend/error_body.h"
+#include "backend/private_folder.h"
 #include "engine/log/log.h"
 
 namespace backend {
@@ -17,7 +18,10 @@ void Reply(httplib::Response& res, const httplib::Request& req, const ServiceRes
   const engine::Json body =
       result.status >= 400 ? ErrorBody::Make(result.status, req.path, result.message, service.Now())
                            : result.body;
-  res.set_content(body.dump(), "application/json; charset=utf-8");
+  if (result.retry_after_seconds > 0)
+    res.set_header("Retry-After", std::to_string(result.retry_after_seconds));
+  // 204 carries no body.
+  if (result.status != 204) res.set_content(body.dump(), "application/json; charset=utf-8");
 }
 
 std::string Header(const httplib::Request& req, const char* name) {
@@ -47,7 +51,11 @@ struct AccountServer::Impl {
   void Route() {
     AccountService& s = *service;
     http.Post("/auth/local", [&s](const httplib::Request& req, httplib::Response& res) {
-      Reply(res, req, s.Login(req.body), s);
+      Reply(res, req, s.Login(req.body, req.remote_addr), s);
+    });
+    // Sign-out: the session of the token sent ends on the server too.
+    http.Delete("/auth/local", [&s](const httplib::Request& req, httplib::Response& res) {
+      Reply(res, req, s.Logout(Header(req, "Authorization")), s);
     });
     http.Get("/users/me", [&s](const httplib::Request& req, httplib::Response& res) {
       Reply(res, req, s.GetMe(Header(req, "Authorization")), s);
@@ -56,17 +64,19 @@ struct AccountServer::Impl {
       Reply(res, req, s.CreateUser(req.body), s);
     });
     http.Put(R"(/users/([^/]+))", [&s](const httplib::Request& req, httplib::Response& res) {
-      Reply(res, req, s.UpdateUser(Header(req, "Authorization"), req.matches[1].str(), req.body),
+      Reply(res, req,
+            s.UpdateUser(Header(req, "Authorization"), req.matches[1].str(), req.body,
+                         req.remote_addr),
             s);
     });
     http.Post(R"(/users/password/forgot/email/(.*))",
               [&s](const httplib::Request& req, httplib::Response& res) {
                 Reply(res, req, s.SendCode(req.matches[1].str()), s);
               });
-    http.Post(R"(/users/password/reset/(.*))",
-              [&s](const httplib::Request& req, httplib::Response& res) {
-                Reply(res, req, s.ResetPassword(req.matches[1].str(), req.body), s);
-              });
+    http.Post(
+        R"(/users/password/reset/(.*))", [&s](const httplib::Request& req, httplib::Response& res) {
+          Reply(res, req, s.ResetPassword(req.matches[1].str(), req.body, req.remote_addr), s);
+        });
     // Statuses that the library sets itself (no route, body too large) get the same JSON error
     // body as the endpoints' own.
     http.set_error_handler(httplib::Server::HandlerWithResponse(
@@ -118,15 +128,8 @@ struct AccountServer::Impl {
 
 std::unique_ptr<AccountServer> AccountServer::Create(Options options, std::string* error) {
   auto impl = std::make_unique<Impl>();
-  std::error_code ec;
   if (options.data_dir.empty()) options.data_dir = "account-server-data";
-  std::filesystem::create_directories(options.data_dir, ec);
-  if (!std::filesystem::is_directory(options.data_dir)) {
-    if (error) *error = "cannot create the data folder " + options.data_dir.string();
-    return nullptr;
-  }
-  std::filesystem::permissions(options.data_dir, std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::replace, ec);
+  if (!PrivateFolder::Prepare(options.data_dir, error)) return nullptr;
   impl->outbox = options.outbox_dir ? *options.outbox_dir : options.data_dir / "outbox";
   AccountService::Settings settings;
   settings.database = options.data_dir / "accounts.sqlite3";

@@ -5,9 +5,13 @@
 
 #include <charconv>
 #include <fstream>
+#include <future>
+#include <thread>
 
 #include "backend/email_address.h"
+#include "backend/request_fields.h"
 #include "backend/secret_digest.h"
+#include "backend/sqlite_store.h"
 #include "engine/log/log.h"
 #include "engine/net/iso8601.h"
 
@@ -27,42 +31,14 @@ constexpr const char* kNoSession = "SUA SESSÃO EXPIROU. ENTRE NOVAMENTE.";
 constexpr const char* kNotYours = "VOCÊ SÓ PODE ALTERAR O SEU PRÓPRIO PERFIL.";
 constexpr const char* kBadCode = "CÓDIGO INCORRETO OU EXPIRADO.";
 constexpr const char* kEmailTaken = "ESTE E-MAIL JÁ ESTÁ EM USO.";
-constexpr const char* kTooMany = "MUITAS TENTATIVAS. TENTE NOVAMENTE EM 15 MINUTOS.";
+constexpr const char* kTooMany = "MUITAS TENTATIVAS. AGUARDE UM POUCO E TENTE NOVAMENTE.";
+constexpr const char* kNeedsPassword = "PARA TROCAR O E-MAIL, CONFIRME A SENHA ATUAL.";
 constexpr const char* kInternal = "ERRO INTERNO DO SERVIDOR.";
 
-constexpr int kBodyNesting = 8;
-
-std::optional<engine::Json> ParseObject(std::string_view body) {
-  auto json = engine::Json::parse(body, kBodyNesting);
-  if (!json || !json->is_object()) return std::nullopt;
-  return json;
-}
-
-// A text member: false when present with another type, or absent while required.
-bool ReadText(const engine::Json& object, std::string_view name, std::optional<std::string>& out,
-              bool required) {
-  const engine::Json* value = object.find(name);
-  if (!value || value->is_null()) return !required;
-  out = value->as_string();
-  return out.has_value();
-}
-
-std::size_t Utf8Length(std::string_view text) {
-  std::size_t count = 0;
-  for (char ch : text)
-    if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) ++count;
-  return count;
-}
-
-std::string Trim(std::string_view text) {
-  auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  auto last = text.find_last_not_of(" \t\r\n");
-  return std::string(text.substr(first, last - first + 1));
-}
+using F = RequestFields;
 
 bool ValidPassword(std::string_view password) {
-  const std::size_t length = Utf8Length(password);
+  const std::size_t length = F::Utf8Length(password);
   return length >= AccountService::kMinPassword && password.size() <= AccountService::kMaxPassword;
 }
 
@@ -73,15 +49,6 @@ engine::Json UserJson(const StoredUser& user) {
   body.set("email", engine::Json(user.email));
   body.set("phone", engine::Json(user.phone));
   return body;
-}
-
-std::string TokenFrom(std::string_view authorization) {
-  std::string value = Trim(authorization);
-  // The game sends the bare token; a "Bearer" scheme word is accepted too.
-  if (value.size() > 7 &&
-      (value.compare(0, 7, "Bearer ") == 0 || value.compare(0, 7, "bearer ") == 0))
-    value = Trim(std::string_view(value).substr(7));
-  return value;
 }
 
 std::string LoadOrCreateKey(const std::filesystem::path& file) {
@@ -111,6 +78,34 @@ std::string RecoveryText(std::string_view name, std::string_view code, std::stri
   return text;
 }
 
+std::string EmailChangedText(std::string_view name, std::string_view new_address) {
+  std::string text = "Olá";
+  if (!name.empty()) text.append(", ").append(name);
+  text.append("!\n\nO e-mail da sua conta foi trocado para ").append(new_address);
+  text.append(".\nOs códigos de recuperação enviados para este endereço não valem mais.\n");
+  text.append("Se não foi você, fale com o suporte do jogo.\n");
+  return text;
+}
+
+// A text field of the profile: trimmed, non-empty (names) and short enough, without control
+// characters (a NUL would be stored whole and read back cut).
+bool ValidName(std::string_view raw, std::string& out) {
+  out = F::Trim(raw);
+  return !F::HasControl(raw) && !out.empty() && F::Utf8Length(out) <= 100;
+}
+bool ValidPhone(std::string_view raw, std::string& out) {
+  out = F::Trim(raw);
+  return !F::HasControl(raw) && F::Utf8Length(out) <= 32;
+}
+
+int RetrySeconds(std::int64_t ms) {
+  return static_cast<int>((ms + 999) / 1000);
+}
+
+std::string Stamp(std::chrono::system_clock::time_point t) {
+  return engine::format_iso8601(std::chrono::time_point_cast<std::chrono::milliseconds>(t));
+}
+
 }  // namespace
 
 std::unique_ptr<AccountService> AccountService::Open(Settings settings, std::string* error) {
@@ -118,15 +113,12 @@ std::unique_ptr<AccountService> AccountService::Open(Settings settings, std::str
     if (error) *error = "libsodium could not start";
     return nullptr;
   }
-  auto store = AccountStore::Open(settings.database, error);
+  auto store = SqliteStore::Open(settings.database, error);
   if (!store) return nullptr;
   std::string key = LoadOrCreateKey(settings.key_file);
   std::unique_ptr<AccountService> service(
       new AccountService(std::move(settings), std::move(store), std::move(key)));
-  if (!service->outbox_.Prepare()) {
-    if (error) *error = "cannot create the outbox " + service->outbox_.folder().string();
-    return nullptr;
-  }
+  if (!service->outbox_.Prepare(error)) return nullptr;
   return service;
 }
 
@@ -136,9 +128,7 @@ AccountService::AccountService(Settings settings, std::unique_ptr<AccountStore> 
       hasher_(settings.cost),
       outbox_(settings.outbox),
       code_key_(std::move(code_key)),
-      store_(std::move(store)),
-      failed_sign_ins_(kMaxFailedSignIns, kSignInWindow),
-      emails_(kMaxEmailsPerWindow, kCodeLifetime) {
+      store_(std::move(store)) {
   // Unknown accounts are checked against this hash, so a sign-in takes as long whether or not
   // the account exists.
   dummy_hash_ = hasher_.Hash(SecretDigest::RandomToken()).value_or("");
@@ -149,36 +139,50 @@ std::int64_t AccountService::NowMs() const {
 }
 
 std::optional<StoredUser> AccountService::SignedIn(std::string_view authorization) {
-  const std::string token = TokenFrom(authorization);
+  const std::string token = F::TokenFrom(authorization);
   if (token.empty()) return std::nullopt;
   auto user_id = store_->SessionUser(SecretDigest::Digest(token), NowMs());
   if (!user_id) return std::nullopt;
   return store_->FindById(*user_id);
 }
 
-ServiceResult AccountService::Login(std::string_view body) {
-  auto json = ParseObject(body);
-  std::optional<std::string> username, password;
-  if (!json || !ReadText(*json, "username", username, true) ||
-      !ReadText(*json, "password", password, true))
-    return ServiceResult::Error(400, kBadBody);
-  const std::string key = EmailAddress::Normalize(Trim(*username));
-  const auto now = clock_();
-
-  std::optional<StoredUser> user;
+ServiceResult AccountService::CheckPassword(const std::string& email, std::string_view password,
+                                            std::string_view client,
+                                            std::optional<StoredUser>& user) {
+  const std::string from = F::ClientKey(client);
+  const std::string pair_key = "sign-in:" + from + " " + email;
+  const std::string address_key = "sign-in:" + from;
   {
+    // The attempt is counted before the password is checked, so of many at once no more than
+    // the limit get a check; a success takes its count back.
     std::lock_guard lock(mutex_);
-    if (failed_sign_ins_.Exceeded(key, now)) return ServiceResult::Error(429, kTooMany);
-    user = store_->FindByEmail(key);
+    const std::int64_t now = NowMs();
+    const auto pair = store_->TakeAttempt(pair_key, kSignInsPerAccountAndAddress, now);
+    if (!pair.allowed)
+      return ServiceResult::Error(429, kTooMany, RetrySeconds(pair.retry_after_ms));
+    const auto any = store_->TakeAttempt(address_key, kSignInsPerAddress, now);
+    if (!any.allowed) return ServiceResult::Error(429, kTooMany, RetrySeconds(any.retry_after_ms));
+    user = store_->FindByEmail(email);
   }
-  const bool matches = hasher_.Verify(user ? user->password_hash : dummy_hash_, *password);
+  const bool matches = hasher_.Verify(user ? user->password_hash : dummy_hash_, password);
+  if (!user || !matches) return ServiceResult::Error(401, kBadSignIn);
+  std::lock_guard lock(mutex_);
+  store_->ClearAttempts(pair_key);
+  return ServiceResult::Ok(200, engine::Json());
+}
+
+ServiceResult AccountService::Login(std::string_view body, std::string_view client) {
+  auto json = F::ParseObject(body);
+  std::optional<std::string> username, password;
+  if (!json || !F::ReadText(*json, "username", username, true) ||
+      !F::ReadText(*json, "password", password, true))
+    return ServiceResult::Error(400, kBadBody);
+  std::optional<StoredUser> user;
+  ServiceResult checked =
+      CheckPassword(EmailAddress::Normalize(F::Trim(*username)), *password, client, user);
+  if (checked.status != 200) return checked;
 
   std::lock_guard lock(mutex_);
-  if (!user || !matches) {
-    failed_sign_ins_.Record(key, now);
-    return ServiceResult::Error(401, kBadSignIn);
-  }
-  failed_sign_ins_.Clear(key);
   store_->PurgeExpired(NowMs());
   const std::string token = SecretDigest::RandomToken();
   const auto expires =
@@ -190,6 +194,14 @@ ServiceResult AccountService::Login(std::string_view body) {
   return ServiceResult::Ok(200, std::move(result));
 }
 
+ServiceResult AccountService::Logout(std::string_view authorization) {
+  const std::string token = F::TokenFrom(authorization);
+  std::lock_guard lock(mutex_);
+  if (token.empty() || !store_->DeleteSession(SecretDigest::Digest(token)))
+    return ServiceResult::Error(401, kNoSession);
+  return ServiceResult::Ok(204, engine::Json());
+}
+
 ServiceResult AccountService::GetMe(std::string_view authorization) {
   std::lock_guard lock(mutex_);
   auto user = SignedIn(authorization);
@@ -198,19 +210,18 @@ ServiceResult AccountService::GetMe(std::string_view authorization) {
 }
 
 ServiceResult AccountService::CreateUser(std::string_view body) {
-  auto json = ParseObject(body);
+  auto json = F::ParseObject(body);
   std::optional<std::string> name, phone, email, password;
-  if (!json || !ReadText(*json, "name", name, true) || !ReadText(*json, "phone", phone, true) ||
-      !ReadText(*json, "email", email, true) || !ReadText(*json, "password", password, true))
+  if (!json || !F::ReadText(*json, "name", name, true) ||
+      !F::ReadText(*json, "phone", phone, true) || !F::ReadText(*json, "email", email, true) ||
+      !F::ReadText(*json, "password", password, true))
     return ServiceResult::Error(400, kBadBody);
   const engine::Json* terms = json->find("hasAcceptedTerms");
   if (!terms || !terms->is_bool()) return ServiceResult::Error(400, kBadBody);
   StoredUser user;
-  user.name = Trim(*name);
-  user.phone = Trim(*phone);
-  user.email = EmailAddress::Normalize(Trim(*email));
-  if (user.name.empty() || Utf8Length(user.name) > 100) return ServiceResult::Error(400, kBadName);
-  if (Utf8Length(user.phone) > 32) return ServiceResult::Error(400, kBadPhone);
+  user.email = EmailAddress::Normalize(F::Trim(*email));
+  if (!ValidName(*name, user.name)) return ServiceResult::Error(400, kBadName);
+  if (!ValidPhone(*phone, user.phone)) return ServiceResult::Error(400, kBadPhone);
   if (!EmailAddress::IsValid(user.email)) return ServiceResult::Error(400, kBadEmail);
   if (!ValidPassword(*password)) return ServiceResult::Error(400, kBadPassword);
   if (!*terms->as_bool()) return ServiceResult::Error(400, kNoTerms);
@@ -235,28 +246,44 @@ ServiceResult AccountService::CreateUser(std::string_view body) {
 }
 
 ServiceResult AccountService::UpdateUser(std::string_view authorization, std::string_view id,
-                                         std::string_view body) {
-  std::lock_guard lock(mutex_);
-  auto user = SignedIn(authorization);
+                                         std::string_view body, std::string_view client) {
+  std::optional<StoredUser> user;
+  {
+    std::lock_guard lock(mutex_);
+    user = SignedIn(authorization);
+  }
   if (!user) return ServiceResult::Error(401, kNoSession);
   std::int64_t target = 0;
   auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), target);
   if (ec != std::errc() || end != id.data() + id.size()) return ServiceResult::Error(400, kBadBody);
   if (target != user->id) return ServiceResult::Error(403, kNotYours);
 
-  auto json = ParseObject(body);
-  std::optional<std::string> name, phone, email;
-  if (!json || !ReadText(*json, "name", name, true) || !ReadText(*json, "phone", phone, true) ||
-      !ReadText(*json, "email", email, false))
+  auto json = F::ParseObject(body);
+  std::optional<std::string> name, phone, email, password;
+  if (!json || !F::ReadText(*json, "name", name, true) ||
+      !F::ReadText(*json, "phone", phone, true) || !F::ReadText(*json, "email", email, false) ||
+      !F::ReadText(*json, "password", password, false))
     return ServiceResult::Error(400, kBadBody);
-  const std::string new_name = Trim(*name);
-  const std::string new_phone = Trim(*phone);
-  if (new_name.empty() || Utf8Length(new_name) > 100) return ServiceResult::Error(400, kBadName);
-  if (Utf8Length(new_phone) > 32) return ServiceResult::Error(400, kBadPhone);
+  std::string new_name, new_phone;
+  if (!ValidName(*name, new_name)) return ServiceResult::Error(400, kBadName);
+  if (!ValidPhone(*phone, new_phone)) return ServiceResult::Error(400, kBadPhone);
   if (email) {
-    email = EmailAddress::Normalize(Trim(*email));
+    email = EmailAddress::Normalize(F::Trim(*email));
     if (!EmailAddress::IsValid(*email)) return ServiceResult::Error(400, kBadEmail);
+    // The same address again is no change.
+    if (EmailAddress::Normalize(user->email) == *email) email.reset();
   }
+  if (email) {
+    // A token alone must not move the account (and its recovery) to another address.
+    if (!password) return ServiceResult::Error(403, kNeedsPassword);
+    std::optional<StoredUser> checked_user;
+    ServiceResult checked = CheckPassword(user->email, *password, client, checked_user);
+    if (checked.status == 401 || (checked.status == 200 && checked_user->id != user->id))
+      return ServiceResult::Error(403, kNeedsPassword);
+    if (checked.status != 200) return checked;
+  }
+
+  std::lock_guard lock(mutex_);
   switch (store_->UpdateUser(user->id, new_name, new_phone, email)) {
     case AccountStore::Write::Ok:
       break;
@@ -267,56 +294,94 @@ ServiceResult AccountService::UpdateUser(std::string_view authorization, std::st
   }
   auto updated = store_->FindById(user->id);
   if (!updated) return ServiceResult::Error(500, kInternal);
+  if (email) {
+    const auto now = clock_();
+    mail_.Post([this, old = user->email, name = updated->name, address = *email, now] {
+      if (!outbox_.Send(old, "O e-mail da sua conta foi trocado", EmailChangedText(name, address),
+                        Stamp(now)))
+        engine::log::error("account-server: the e-mail change notice could not be sent");
+    });
+  }
   return ServiceResult::Ok(200, UserJson(*updated));
 }
 
 ServiceResult AccountService::SendCode(std::string_view email) {
-  const std::string address = EmailAddress::Normalize(Trim(email));
+  std::string address = EmailAddress::Normalize(F::Trim(email));
   if (!EmailAddress::IsValid(address)) return ServiceResult::Error(400, kBadEmail);
   const auto now = clock_();
   const auto expires = std::chrono::time_point_cast<std::chrono::milliseconds>(now + kCodeLifetime);
-  const std::string until = engine::format_iso8601(expires);
+  // The answer goes out a fixed time after the request came, whether or not the address has an
+  // account (the e-mail work takes longer for a known one). The work is done by then, so
+  // whoever reads the outbox after the answer finds the message.
+  const auto answer_at = std::chrono::steady_clock::now() + kRecoveryAnswerTime;
+  struct Done {
+    std::promise<void> promise;
+    ~Done() { promise.set_value(); }  // also when the job is dropped or throws
+  };
+  auto done = std::make_shared<Done>();
+  std::future<void> finished = done->promise.get_future();
+  mail_.Post([this, address = std::move(address), now, done = std::move(done)]() mutable {
+    MailCode(address, now);
+    done.reset();
+  });
+  std::this_thread::sleep_until(answer_at);
+  finished.wait();
+  engine::Json result = engine::Json::object();
+  result.set("isEmailSent", engine::Json(true));
+  result.set("expiresAt", engine::Json(engine::format_iso8601(expires)));
+  return ServiceResult::Ok(200, std::move(result));
+}
 
-  std::lock_guard lock(mutex_);
-  auto user = store_->FindByEmail(address);
-  if (user && !emails_.Exceeded(address, now)) {
-    emails_.Record(address, now);
-    store_->PurgeExpired(NowMs());
-    std::string code, digest;
+void AccountService::MailCode(const std::string& address,
+                              std::chrono::system_clock::time_point now) {
+  const auto expires = std::chrono::time_point_cast<std::chrono::milliseconds>(now + kCodeLifetime);
+  std::optional<StoredUser> user;
+  std::string code, digest;
+  {
+    std::lock_guard lock(mutex_);
+    const std::int64_t now_ms = NowMs();
+    user = store_->FindByEmail(address);
+    if (!user || !store_->TakeAttempt("mail:" + address, kEmailsPerAddress, now_ms).allowed) return;
+    store_->PurgeExpired(now_ms);
     // Two live codes never share a value, so a code always names one account.
     for (int i = 0; i < 16; ++i) {
       code = SecretDigest::RandomCode();
       digest = SecretDigest::KeyedDigest(code, code_key_);
-      if (!store_->ResetCodeTaken(digest, NowMs())) break;
+      if (!store_->ResetCodeTaken(digest, now_ms)) break;
     }
-    if (!store_->PutResetCode(user->id, digest, expires.time_since_epoch().count()) ||
-        !outbox_.Send(
-            user->email, "Código para criar uma nova senha", RecoveryText(user->name, code, until),
-            engine::format_iso8601(std::chrono::time_point_cast<std::chrono::milliseconds>(now))))
-      engine::log::error("account-server: a recovery e-mail could not be sent");
-    sodium_memzero(code.data(), code.size());
+    if (!store_->PutResetCode(user->id, digest, expires.time_since_epoch().count())) {
+      engine::log::error("account-server: a reset code could not be stored");
+      return;
+    }
   }
-  engine::Json result = engine::Json::object();
-  result.set("isEmailSent", engine::Json(true));
-  result.set("expiresAt", engine::Json(until));
-  return ServiceResult::Ok(200, std::move(result));
+  if (!outbox_.Send(user->email, "Código para criar uma nova senha",
+                    RecoveryText(user->name, code, engine::format_iso8601(expires)), Stamp(now)))
+    engine::log::error("account-server: a recovery e-mail could not be sent");
+  sodium_memzero(code.data(), code.size());
 }
 
-ServiceResult AccountService::ResetPassword(std::string_view code, std::string_view body) {
-  auto json = ParseObject(body);
+ServiceResult AccountService::ResetPassword(std::string_view code, std::string_view body,
+                                            std::string_view client) {
+  auto json = F::ParseObject(body);
   std::optional<std::string> password;
-  if (!json || !ReadText(*json, "newPassword", password, true))
+  if (!json || !F::ReadText(*json, "newPassword", password, true))
     return ServiceResult::Error(400, kBadBody);
-  const std::string digest = SecretDigest::KeyedDigest(code, code_key_);
+  const std::string digest =
+      SecretDigest::KeyedDigest(SecretDigest::NormalizeCode(code), code_key_);
   std::int64_t user_id = 0;
   {
     std::lock_guard lock(mutex_);
-    store_->PurgeExpired(NowMs());
-    auto owner = store_->ResetCodeUser(digest, NowMs());
-    if (!owner) {
-      store_->CountWrongCode(NowMs(), kMaxCodeTries);
-      return ServiceResult::Error(404, kBadCode);
-    }
+    const std::int64_t now = NowMs();
+    // Tries are counted by who makes them, not against the codes: a guesser slows down only
+    // themselves (and, past the loose overall limit, every guesser), and voids nobody's code.
+    const auto mine = store_->TakeAttempt("reset:" + F::ClientKey(client), kResetsPerAddress, now);
+    if (!mine.allowed)
+      return ServiceResult::Error(429, kTooMany, RetrySeconds(mine.retry_after_ms));
+    const auto all = store_->TakeAttempt("reset:*", kResetsOverall, now);
+    if (!all.allowed) return ServiceResult::Error(429, kTooMany, RetrySeconds(all.retry_after_ms));
+    store_->PurgeExpired(now);
+    auto owner = store_->ResetCodeUser(digest, now);
+    if (!owner) return ServiceResult::Error(404, kBadCode);
     // A password the server refuses keeps the code, so the player can choose another one.
     if (!ValidPassword(*password)) return ServiceResult::Error(400, kBadPassword);
     user_id = *owner;
@@ -328,16 +393,12 @@ ServiceResult AccountService::ResetPassword(std::string_view code, std::string_v
   // The code may have been used by a concurrent request while the hash was computed.
   auto owner = store_->ResetCodeUser(digest, NowMs());
   if (!owner || *owner != user_id) return ServiceResult::Error(404, kBadCode);
-  if (!store_->SetPassword(user_id, *hash) || !store_->DeleteResetCode(digest))
-    return ServiceResult::Error(500, kInternal);
-  // A new password ends every sign-in made with the old one.
-  store_->DeleteSessions(user_id);
-  if (auto user = store_->FindById(user_id)) failed_sign_ins_.Clear(user->email);
+  // A new password also ends every sign-in made with the old one.
+  if (!store_->ResetPassword(user_id, *hash, digest)) return ServiceResult::Error(500, kInternal);
 
   engine::Json result = engine::Json::object();
   result.set("statusCode", engine::Json(200));
-  result.set("timestamp", engine::Json(engine::format_iso8601(
-                              std::chrono::time_point_cast<std::chrono::milliseconds>(clock_()))));
+  result.set("timestamp", engine::Json(Stamp(clock_())));
   result.set("path", engine::Json("/users/password/reset"));
   result.set("message", engine::Json("A SENHA FOI ALTERADA."));
   return ServiceResult::Ok(200, std::move(result));

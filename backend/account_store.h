@@ -1,59 +1,59 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "backend/attempt_policy.h"
 #include "backend/stored_user.h"
-
-struct sqlite3;
 
 namespace backend {
 
-// The server's SQLite file: accounts, sign-in sessions and reset codes. Sessions and codes are
-// kept only as digests. Every value reaches SQL as a bound parameter. Not synchronised: the
-// service holds its lock around every call. Times are milliseconds since the epoch.
+// Everything a request needs, kept in one database so that any instance of the server can
+// answer any request: accounts, sign-in sessions and reset codes (only as digests), and the
+// attempt counters of the limits. Every value reaches SQL as a bound parameter. Times are
+// milliseconds since the epoch. One store is used by one thread at a time.
 class AccountStore {
  public:
   enum class Write { Ok, Conflict, Failed };
 
-  static std::unique_ptr<AccountStore> Open(const std::filesystem::path& file, std::string* error);
-  ~AccountStore();
-  AccountStore(const AccountStore&) = delete;
-  AccountStore& operator=(const AccountStore&) = delete;
+  virtual ~AccountStore() = default;
 
-  // Conflict when the e-mail (compared without regard to ASCII case) is taken.
-  Write CreateUser(const StoredUser& user, std::int64_t now, std::int64_t& id);
-  std::optional<StoredUser> FindByEmail(std::string_view email);
-  std::optional<StoredUser> FindById(std::int64_t id);
-  // The e-mail changes only when given. Conflict when it is another account's.
-  Write UpdateUser(std::int64_t id, std::string_view name, std::string_view phone,
-                   const std::optional<std::string>& email);
-  bool SetPassword(std::int64_t id, std::string_view hash);
+  // Conflict when the e-mail (compared without regard to ASCII case) is taken; the database's
+  // unique constraint decides, so two registrations at once never make two accounts.
+  virtual Write CreateUser(const StoredUser& user, std::int64_t now, std::int64_t& id) = 0;
+  virtual std::optional<StoredUser> FindByEmail(std::string_view email) = 0;
+  virtual std::optional<StoredUser> FindById(std::int64_t id) = 0;
+  // The e-mail changes only when given, and then the account's reset code goes too (it was
+  // sent to the old address). Conflict when the e-mail is another account's.
+  virtual Write UpdateUser(std::int64_t id, std::string_view name, std::string_view phone,
+                           const std::optional<std::string>& email) = 0;
+  // The new password, and the end of the code used and of every session, in one transaction.
+  virtual bool ResetPassword(std::int64_t id, std::string_view hash,
+                             std::string_view code_digest) = 0;
 
-  bool AddSession(std::string_view token_digest, std::int64_t user_id, std::int64_t expires_at);
-  std::optional<std::int64_t> SessionUser(std::string_view token_digest, std::int64_t now);
-  bool DeleteSessions(std::int64_t user_id);
+  virtual bool AddSession(std::string_view token_digest, std::int64_t user_id,
+                          std::int64_t expires_at) = 0;
+  virtual std::optional<std::int64_t> SessionUser(std::string_view token_digest,
+                                                  std::int64_t now) = 0;
+  // True when the session existed.
+  virtual bool DeleteSession(std::string_view token_digest) = 0;
 
   // One code per account: a new one replaces the previous.
-  bool PutResetCode(std::int64_t user_id, std::string_view code_digest, std::int64_t expires_at);
-  bool ResetCodeTaken(std::string_view code_digest, std::int64_t now);
-  std::optional<std::int64_t> ResetCodeUser(std::string_view code_digest, std::int64_t now);
-  bool DeleteResetCode(std::string_view code_digest);
-  // A wrong code cannot tell which account it was aimed at, so it counts against every live
-  // code; a code that reaches `max_failures` is gone.
-  void CountWrongCode(std::int64_t now, int max_failures);
+  virtual bool PutResetCode(std::int64_t user_id, std::string_view code_digest,
+                            std::int64_t expires_at) = 0;
+  virtual bool ResetCodeTaken(std::string_view code_digest, std::int64_t now) = 0;
+  virtual std::optional<std::int64_t> ResetCodeUser(std::string_view code_digest,
+                                                    std::int64_t now) = 0;
 
-  void PurgeExpired(std::int64_t now);
+  // Counts one attempt for `key` under `policy`, atomically: of many attempts at once, only
+  // as many as the policy allows go ahead. A store that cannot count refuses.
+  virtual AttemptPolicy::Outcome TakeAttempt(std::string_view key, const AttemptPolicy& policy,
+                                             std::int64_t now) = 0;
+  virtual void ClearAttempts(std::string_view key) = 0;
 
- private:
-  explicit AccountStore(sqlite3* db);
-  bool Exec(const char* sql);
-
-  sqlite3* db_;
+  virtual void PurgeExpired(std::int64_t now) = 0;
 };
 
 }  // namespace backend

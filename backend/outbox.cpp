@@ -6,22 +6,18 @@
 #include <chrono>
 #include <cstdio>
 
+#include "backend/private_folder.h"
 #include "engine/log/log.h"
 
 namespace backend {
 
 Outbox::Outbox(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-bool Outbox::Prepare() const {
-  std::error_code ec;
-  std::filesystem::create_directories(folder_, ec);
-  if (ec || !std::filesystem::is_directory(folder_)) {
-    engine::log::error("account-server: cannot create the outbox " + folder_.string());
-    return false;
-  }
-  std::filesystem::permissions(folder_, std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::replace, ec);
-  return true;
+bool Outbox::Prepare(std::string* error) const {
+  std::string why;
+  if (PrivateFolder::Prepare(folder_, &why)) return true;
+  if (error) *error = "outbox: " + why;
+  return false;
 }
 
 std::optional<std::filesystem::path> Outbox::Send(std::string_view to, std::string_view subject,

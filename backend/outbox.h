@@ -15,8 +15,9 @@ class Outbox {
  public:
   explicit Outbox(std::filesystem::path folder);
 
-  // Creates the folder when missing. False (with a log line) when it cannot.
-  bool Prepare() const;
+  // Creates the folder (owner-only) when missing; false with `error` set when it cannot, or
+  // when anyone may write to it.
+  bool Prepare(std::string* error) const;
   // The written file, or nothing when it could not be written.
   std::optional<std::filesystem::path> Send(std::string_view to, std::string_view subject,
                                             std::string_view body, std::string_view date);

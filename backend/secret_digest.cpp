@@ -2,7 +2,9 @@
 
 #include <sodium.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 namespace backend {
 namespace {
@@ -36,10 +38,38 @@ std::string SecretDigest::RandomToken() {
   return out;
 }
 
+namespace {
+constexpr std::string_view kCodeSymbols = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
+constexpr std::size_t kCodeLength = 12;
+constexpr std::size_t kCodeGroup = 4;
+}  // namespace
+
 std::string SecretDigest::RandomCode() {
-  char out[8];
-  std::snprintf(out, sizeof out, "%06u", static_cast<unsigned>(randombytes_uniform(1000000)));
-  return out;
+  std::string code;
+  for (std::size_t i = 0; i < kCodeLength; ++i) {
+    if (i > 0 && i % kCodeGroup == 0) code += '-';
+    code += kCodeSymbols[randombytes_uniform(static_cast<std::uint32_t>(kCodeSymbols.size()))];
+  }
+  return code;
+}
+
+std::string SecretDigest::NormalizeCode(std::string_view typed) {
+  std::string symbols;
+  for (char c : typed) {
+    if (c == '-' || c == ' ') continue;
+    c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    if (c == 'O') c = '0';
+    if (c == 'I' || c == 'L') c = '1';
+    if (kCodeSymbols.find(c) == std::string_view::npos) return std::string(typed);
+    symbols += c;
+  }
+  if (symbols.size() != kCodeLength) return std::string(typed);
+  std::string code;
+  for (std::size_t i = 0; i < symbols.size(); ++i) {
+    if (i > 0 && i % kCodeGroup == 0) code += '-';
+    code += symbols[i];
+  }
+  return code;
 }
 
 std::string SecretDigest::Digest(std::string_view secret) {

@@ -12,10 +12,11 @@ struct ServiceResult {
   int status = 200;
   engine::Json body;
   std::string message;
+  int retry_after_seconds = 0;  // sent as "Retry-After" when above 0
 
   static ServiceResult Ok(int status, engine::Json body) { return {status, std::move(body), {}}; }
-  static ServiceResult Error(int status, std::string message) {
-    return {status, engine::Json(), std::move(message)};
+  static ServiceResult Error(int status, std::string message, int retry_after_seconds = 0) {
+    return {status, engine::Json(), std::move(message), retry_after_seconds};
   }
 };
 

@@ -1,8 +1,9 @@
-#include "backend/account_store.h"
+#include "backend/sqlite_store.h"
 
 #include <sqlite3.h>
 
 #include <initializer_list>
+#include <iterator>
 #include <variant>
 
 #include "engine/log/log.h"
@@ -51,7 +52,9 @@ class Statement {
   std::int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
   std::string Text(int column) const {
     const auto* text = sqlite3_column_text(stmt_, column);
-    return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
+    const int size = sqlite3_column_bytes(stmt_, column);
+    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size))
+                : std::string();
   }
   int Changes() const { return sqlite3_changes(db_); }
 
@@ -60,9 +63,11 @@ class Statement {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
-constexpr const char* kSchema = R"sql(
-PRAGMA journal_mode = WAL;
-PRAGMA foreign_keys = ON;
+// Versioned schema: each step runs once, in order, inside a transaction, and sets
+// `user_version`. Step 1 is the first release's schema (files made then are at version 0 and
+// already hold it, hence IF NOT EXISTS).
+constexpr const char* kMigrations[] = {
+    R"sql(
 CREATE TABLE IF NOT EXISTS users (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   name TEXT NOT NULL,
@@ -83,7 +88,18 @@ CREATE TABLE IF NOT EXISTS reset_codes (
   expires_at INTEGER NOT NULL,
   failures INTEGER NOT NULL DEFAULT 0
 );
-)sql";
+)sql",
+    R"sql(
+CREATE TABLE attempts (
+  key TEXT PRIMARY KEY,
+  count INTEGER NOT NULL,
+  window_start INTEGER NOT NULL,
+  last INTEGER NOT NULL,
+  blocked_until INTEGER NOT NULL
+);
+CREATE INDEX attempts_last ON attempts(last);
+)sql",
+};
 
 std::optional<StoredUser> ReadUser(Statement& s) {
   if (s.Step() != SQLITE_ROW) return std::nullopt;
@@ -98,8 +114,8 @@ std::optional<StoredUser> ReadUser(Statement& s) {
 
 }  // namespace
 
-std::unique_ptr<AccountStore> AccountStore::Open(const std::filesystem::path& file,
-                                                 std::string* error) {
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file,
+                                               std::string* error) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
       SQLITE_OK) {
@@ -108,28 +124,54 @@ std::unique_ptr<AccountStore> AccountStore::Open(const std::filesystem::path& fi
     return nullptr;
   }
   sqlite3_busy_timeout(db, 5000);
-  std::unique_ptr<AccountStore> store(new AccountStore(db));
-  if (!store->Exec(kSchema)) {
-    if (error) *error = std::string("cannot prepare the database: ") + sqlite3_errmsg(db);
+  std::unique_ptr<SqliteStore> store(new SqliteStore(db));
+  if (!store->Exec("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON;") ||
+      !store->Migrate(error))
     return nullptr;
-  }
   return store;
 }
 
-AccountStore::AccountStore(sqlite3* db) : db_(db) {}
-AccountStore::~AccountStore() {
+SqliteStore::SqliteStore(sqlite3* db) : db_(db) {}
+
+bool SqliteStore::Migrate(std::string* error) {
+  int version = 0;
+  {
+    Statement s(db_, "PRAGMA user_version", {});
+    if (s.Step() == SQLITE_ROW) version = static_cast<int>(s.Int(0));
+  }
+  const int latest = static_cast<int>(std::size(kMigrations));
+  if (version > latest) {
+    if (error)
+      *error = "the database has schema version " + std::to_string(version) +
+               ", newer than this server knows (" + std::to_string(latest) + ")";
+    return false;
+  }
+  for (; version < latest; ++version) {
+    const std::string step = std::string("BEGIN IMMEDIATE;") + kMigrations[version] +
+                             "PRAGMA user_version = " + std::to_string(version + 1) + "; COMMIT;";
+    if (!Exec(step.c_str())) {
+      if (error)
+        *error = "cannot migrate the database to version " + std::to_string(version + 1) + ": " +
+                 sqlite3_errmsg(db_);
+      Exec("ROLLBACK");
+      return false;
+    }
+  }
+  return true;
+}
+SqliteStore::~SqliteStore() {
   sqlite3_close(db_);
 }
 
-bool AccountStore::Exec(const char* sql) {
+bool SqliteStore::Exec(const char* sql) {
   char* message = nullptr;
   const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
   sqlite3_free(message);
   return rc == SQLITE_OK;
 }
 
-AccountStore::Write AccountStore::CreateUser(const StoredUser& user, std::int64_t now,
-                                             std::int64_t& id) {
+SqliteStore::Write SqliteStore::CreateUser(const StoredUser& user, std::int64_t now,
+                                           std::int64_t& id) {
   Statement s(db_,
               "INSERT INTO users(name, phone, email, password_hash, created_at) "
               "VALUES(?, ?, ?, ?, ?)",
@@ -141,56 +183,76 @@ AccountStore::Write AccountStore::CreateUser(const StoredUser& user, std::int64_
   return Write::Ok;
 }
 
-std::optional<StoredUser> AccountStore::FindByEmail(std::string_view email) {
+std::optional<StoredUser> SqliteStore::FindByEmail(std::string_view email) {
   Statement s(db_, "SELECT id, name, phone, email, password_hash FROM users WHERE email = ?",
               {email});
   return ReadUser(s);
 }
 
-std::optional<StoredUser> AccountStore::FindById(std::int64_t id) {
+std::optional<StoredUser> SqliteStore::FindById(std::int64_t id) {
   Statement s(db_, "SELECT id, name, phone, email, password_hash FROM users WHERE id = ?", {id});
   return ReadUser(s);
 }
 
-AccountStore::Write AccountStore::UpdateUser(std::int64_t id, std::string_view name,
-                                             std::string_view phone,
-                                             const std::optional<std::string>& email) {
-  const int rc =
-      email ? Statement(db_, "UPDATE users SET name = ?, phone = ?, email = ? WHERE id = ?",
-                        {name, phone, std::string_view(*email), id})
-                  .Step()
-            : Statement(db_, "UPDATE users SET name = ?, phone = ? WHERE id = ?", {name, phone, id})
-                  .Step();
-  if (rc == SQLITE_CONSTRAINT) return Write::Conflict;
-  return rc == SQLITE_DONE ? Write::Ok : Write::Failed;
+SqliteStore::Write SqliteStore::UpdateUser(std::int64_t id, std::string_view name,
+                                           std::string_view phone,
+                                           const std::optional<std::string>& email) {
+  if (!email) {
+    const int rc =
+        Statement(db_, "UPDATE users SET name = ?, phone = ? WHERE id = ?", {name, phone, id})
+            .Step();
+    return rc == SQLITE_DONE ? Write::Ok : Write::Failed;
+  }
+  if (!Exec("BEGIN IMMEDIATE")) return Write::Failed;
+  const int rc = Statement(db_, "UPDATE users SET name = ?, phone = ?, email = ? WHERE id = ?",
+                           {name, phone, std::string_view(*email), id})
+                     .Step();
+  const bool dropped =
+      rc == SQLITE_DONE &&
+      Statement(db_, "DELETE FROM reset_codes WHERE user_id = ?", {id}).Step() == SQLITE_DONE;
+  if (!dropped || !Exec("COMMIT")) {
+    Exec("ROLLBACK");
+    return rc == SQLITE_CONSTRAINT ? Write::Conflict : Write::Failed;
+  }
+  return Write::Ok;
 }
 
-bool AccountStore::SetPassword(std::int64_t id, std::string_view hash) {
-  return Statement(db_, "UPDATE users SET password_hash = ? WHERE id = ?", {hash, id}).Step() ==
-         SQLITE_DONE;
+bool SqliteStore::ResetPassword(std::int64_t id, std::string_view hash,
+                                std::string_view code_digest) {
+  if (!Exec("BEGIN IMMEDIATE")) return false;
+  const bool ok =
+      Statement(db_, "UPDATE users SET password_hash = ? WHERE id = ?", {hash, id}).Step() ==
+          SQLITE_DONE &&
+      Statement(db_, "DELETE FROM reset_codes WHERE code_digest = ?", {code_digest}).Step() ==
+          SQLITE_DONE &&
+      Statement(db_, "DELETE FROM sessions WHERE user_id = ?", {id}).Step() == SQLITE_DONE;
+  if (ok && Exec("COMMIT")) return true;
+  Exec("ROLLBACK");
+  return false;
 }
 
-bool AccountStore::AddSession(std::string_view token_digest, std::int64_t user_id,
-                              std::int64_t expires_at) {
+bool SqliteStore::AddSession(std::string_view token_digest, std::int64_t user_id,
+                             std::int64_t expires_at) {
   return Statement(db_, "INSERT INTO sessions(token_digest, user_id, expires_at) VALUES(?, ?, ?)",
                    {token_digest, user_id, expires_at})
              .Step() == SQLITE_DONE;
 }
 
-std::optional<std::int64_t> AccountStore::SessionUser(std::string_view token_digest,
-                                                      std::int64_t now) {
+std::optional<std::int64_t> SqliteStore::SessionUser(std::string_view token_digest,
+                                                     std::int64_t now) {
   Statement s(db_, "SELECT user_id FROM sessions WHERE token_digest = ? AND expires_at > ?",
               {token_digest, now});
   if (s.Step() != SQLITE_ROW) return std::nullopt;
   return s.Int(0);
 }
 
-bool AccountStore::DeleteSessions(std::int64_t user_id) {
-  return Statement(db_, "DELETE FROM sessions WHERE user_id = ?", {user_id}).Step() == SQLITE_DONE;
+bool SqliteStore::DeleteSession(std::string_view token_digest) {
+  Statement s(db_, "DELETE FROM sessions WHERE token_digest = ?", {token_digest});
+  return s.Step() == SQLITE_DONE && s.Changes() > 0;
 }
 
-bool AccountStore::PutResetCode(std::int64_t user_id, std::string_view code_digest,
-                                std::int64_t expires_at) {
+bool SqliteStore::PutResetCode(std::int64_t user_id, std::string_view code_digest,
+                               std::int64_t expires_at) {
   return Statement(db_,
                    "INSERT INTO reset_codes(code_digest, user_id, expires_at, failures) "
                    "VALUES(?, ?, ?, 0) ON CONFLICT(user_id) DO UPDATE SET "
@@ -200,36 +262,57 @@ bool AccountStore::PutResetCode(std::int64_t user_id, std::string_view code_dige
              .Step() == SQLITE_DONE;
 }
 
-bool AccountStore::ResetCodeTaken(std::string_view code_digest, std::int64_t now) {
+bool SqliteStore::ResetCodeTaken(std::string_view code_digest, std::int64_t now) {
   Statement s(db_, "SELECT 1 FROM reset_codes WHERE code_digest = ? AND expires_at > ?",
               {code_digest, now});
   return s.Step() == SQLITE_ROW;
 }
 
-std::optional<std::int64_t> AccountStore::ResetCodeUser(std::string_view code_digest,
-                                                        std::int64_t now) {
+std::optional<std::int64_t> SqliteStore::ResetCodeUser(std::string_view code_digest,
+                                                       std::int64_t now) {
   Statement s(db_, "SELECT user_id FROM reset_codes WHERE code_digest = ? AND expires_at > ?",
               {code_digest, now});
   if (s.Step() != SQLITE_ROW) return std::nullopt;
   return s.Int(0);
 }
 
-bool AccountStore::DeleteResetCode(std::string_view code_digest) {
-  return Statement(db_, "DELETE FROM reset_codes WHERE code_digest = ?", {code_digest}).Step() ==
-         SQLITE_DONE;
+AttemptPolicy::Outcome SqliteStore::TakeAttempt(std::string_view key, const AttemptPolicy& policy,
+                                                std::int64_t now) {
+  // The write lock is taken first, so a read and the write after it cannot interleave with
+  // another server's on the same file.
+  if (!Exec("BEGIN IMMEDIATE")) return {false, 1000};
+  AttemptPolicy::State state;
+  {
+    Statement s(db_, "SELECT count, window_start, last, blocked_until FROM attempts WHERE key = ?",
+                {key});
+    if (s.Step() == SQLITE_ROW) state = {s.Int(0), s.Int(1), s.Int(2), s.Int(3)};
+  }
+  const AttemptPolicy::Outcome outcome = policy.Take(state, now);
+  const bool written =
+      !outcome.allowed ||
+      Statement(db_,
+                "INSERT INTO attempts(key, count, window_start, last, blocked_until) "
+                "VALUES(?, ?, ?, ?, ?) ON CONFLICT(key) DO UPDATE SET count = excluded.count, "
+                "window_start = excluded.window_start, last = excluded.last, "
+                "blocked_until = excluded.blocked_until",
+                {key, state.count, state.window_start, state.last, state.blocked_until})
+              .Step() == SQLITE_DONE;
+  if (written && Exec("COMMIT")) return outcome;
+  Exec("ROLLBACK");
+  return {false, 1000};
 }
 
-void AccountStore::CountWrongCode(std::int64_t now, int max_failures) {
-  Statement(db_, "UPDATE reset_codes SET failures = failures + 1 WHERE expires_at > ?", {now})
-      .Step();
-  Statement(db_, "DELETE FROM reset_codes WHERE failures >= ?",
-            {static_cast<std::int64_t>(max_failures)})
-      .Step();
+void SqliteStore::ClearAttempts(std::string_view key) {
+  Statement(db_, "DELETE FROM attempts WHERE key = ?", {key}).Step();
 }
 
-void AccountStore::PurgeExpired(std::int64_t now) {
+void SqliteStore::PurgeExpired(std::int64_t now) {
   Statement(db_, "DELETE FROM sessions WHERE expires_at <= ?", {now}).Step();
   Statement(db_, "DELETE FROM reset_codes WHERE expires_at <= ?", {now}).Step();
+  // Counters nobody touched for a day are long past every window.
+  Statement(db_, "DELETE FROM attempts WHERE last <= ? AND blocked_until <= ?",
+            {now - 24 * 3600 * 1000, now})
+      .Step();
 }
 
 }  // namespace backend

@@ -97,7 +97,8 @@ void build_recover_password_screen(engine::Scene& scene) {
       area.object(), "WriteCode", 2, "DIGITE O CÓDIGO",
       "Confira sua caixa de entrada e digite o código que enviamos para o seu e-mail.", 988, false);
   ui.writeCodeCanvasGroup = write.get_component<engine::CanvasGroup>();
-  ui.codeInputField = &card_field(write, "CodeField", "CÓDIGO", "000000", 384, false);
+  ui.codeInputField = &card_field(write, "CodeField", "CÓDIGO", "XXXX-XXXX-XXXX", 384, false);
+  ui.codeInputField->character_limit = 14;  // the e-mailed code with its two dashes
   ui.checkCodeButton = &card_primary(write, "CheckCodeButton", "CONTINUAR", 612);
   ui.resendButton =
       &make_secondary_button(write, "ResendButton", "REENVIAR CÓDIGO", 780, kInner, true);

@@ -22,4 +22,14 @@ void LoginAPI::Login(const LoginPayload& body, std::function<void(TokenProxy)> s
   Api().Post<TokenProxy, ErrorProxy>(options, std::move(success), std::move(error));
 }
 
+void LoginAPI::Logout(std::function<void()> success, std::function<void(ErrorProxy)> error) {
+  RequestOptions options = NewRequest("/auth/local");
+  Api().Delete<ErrorProxy, ErrorProxy>(
+      options,
+      [success = std::move(success)](std::optional<ErrorProxy>) {
+        if (success) success();
+      },
+      std::move(error));
+}
+
 }  // namespace API

@@ -19,6 +19,8 @@ class LoginAPI : public BaseApi {
   // POST "/auth/local" with `body`.
   void Login(const LoginPayload& body, std::function<void(TokenProxy)> success,
              std::function<void(ErrorProxy)> error);
+  // DELETE "/auth/local": ends, on the server, the session of the token the requests carry.
+  void Logout(std::function<void()> success, std::function<void(ErrorProxy)> error);
 
  private:
   friend class APIFactory;

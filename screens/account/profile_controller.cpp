@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "api/account/login_api.h"
 #include "api/account/update_user_payload.h"
 #include "api/account/user_api.h"
 #include "api/api_factory.h"
@@ -70,6 +71,13 @@ void ProfileController::OnSaveButtonClick(const std::string& name, const std::st
 }
 
 void ProfileController::OnLogoutButtonClick() {
+  // The server forgets the session too. Nothing waits for its answer: the sign-out below goes
+  // on at once, and an unreachable server only leaves a log line.
+  if (auto* login = API::APIFactory::GetApi<API::LoginAPI>())
+    login->Logout({}, [](const API::ErrorProxy& e) {
+      engine::log::warning("Signing out on the server failed (status " +
+                           std::to_string(static_cast<int>(e.statusCode)) + ")");
+    });
   API::TokenStore::ForPlatform().DeleteToken();
   shell::FadeManager::LoadScene(shell::SceneName::Login);
 }

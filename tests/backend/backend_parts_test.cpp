@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <random>
 #include <set>
 
-#include "backend/attempt_limiter.h"
+#include "backend/attempt_policy.h"
 #include "backend/email_address.h"
 #include "backend/error_body.h"
 #include "backend/password_hasher.h"
+#include "backend/private_folder.h"
+#include "backend/request_fields.h"
 #include "backend/secret_digest.h"
 #include "backend/server_options.h"
 
@@ -30,27 +36,36 @@ TEST(EmailAddress, AcceptsCommonAddressesAndRefusesMalformedOnes) {
   EXPECT_EQ(backend::EmailAddress::Normalize("Ana@Example.COM"), "ana@example.com");
 }
 
-TEST(AttemptLimiter, CountsInsideASlidingWindow) {
-  backend::AttemptLimiter limiter(3, 60s);
-  const auto t0 = std::chrono::system_clock::time_point{} + 1000h;
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_FALSE(limiter.Exceeded("k", t0 + std::chrono::seconds(i)));
-    limiter.Record("k", t0 + std::chrono::seconds(i));
-  }
-  EXPECT_TRUE(limiter.Exceeded("k", t0 + 10s));
-  EXPECT_FALSE(limiter.Exceeded("other", t0 + 10s));
-  EXPECT_FALSE(limiter.Exceeded("k", t0 + 60s)) << "the first event left the window";
-  limiter.Clear("k");
-  EXPECT_FALSE(limiter.Exceeded("k", t0 + 10s));
+TEST(AttemptPolicy, FixedWindowClosesAfterTheAllowance) {
+  const backend::AttemptPolicy policy{3, 60'000, 0, 0};
+  backend::AttemptPolicy::State state;
+  const std::int64_t t0 = 1'000'000;
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(policy.Take(state, t0 + i * 1000).allowed);
+  auto refused = policy.Take(state, t0 + 10'000);
+  EXPECT_FALSE(refused.allowed);
+  EXPECT_EQ(refused.retry_after_ms, 50'000) << "until the window that began at t0 ends";
+  EXPECT_EQ(state.count, 3) << "a refused attempt is not counted";
+  EXPECT_TRUE(policy.Take(state, t0 + 60'000).allowed) << "a new window";
 }
 
-TEST(AttemptLimiter, ForgetsKeysWhoseEventsExpired) {
-  backend::AttemptLimiter limiter(5, 60s);
-  const auto t0 = std::chrono::system_clock::time_point{} + 1000h;
-  for (int i = 0; i < 2000; ++i) limiter.Record("k" + std::to_string(i), t0);
-  EXPECT_LE(limiter.keys(), 2000u);
-  for (int i = 0; i < 1100; ++i) limiter.Record("late" + std::to_string(i), t0 + 120s);
-  EXPECT_LT(limiter.keys(), 2000u);
+TEST(AttemptPolicy, DelaysDoubleUpToTheCapAndQuietTimeForgets) {
+  const backend::AttemptPolicy policy{2, 600'000, 1000, 8000};
+  backend::AttemptPolicy::State state;
+  std::int64_t now = 5'000'000;
+  EXPECT_TRUE(policy.Take(state, now).allowed);
+  EXPECT_TRUE(policy.Take(state, now).allowed);
+  // From the second attempt on, each one waits twice as long as the one before, up to 8 s.
+  for (std::int64_t wait : {1000, 2000, 4000, 8000, 8000}) {
+    SCOPED_TRACE(wait);
+    auto early = policy.Take(state, now + wait - 1);
+    EXPECT_FALSE(early.allowed);
+    EXPECT_EQ(early.retry_after_ms, 1);
+    now += wait;
+    EXPECT_TRUE(policy.Take(state, now).allowed);
+  }
+  now += 600'000;
+  EXPECT_TRUE(policy.Take(state, now).allowed);
+  EXPECT_EQ(state.count, 1) << "ten quiet minutes forget the failures";
 }
 
 TEST(ErrorBody, CarriesTheMembersTheGameReadsAndNoSecretsInThePath) {
@@ -88,42 +103,109 @@ TEST(SecretDigest, TokensAndCodesHaveTheirShape) {
         std::string::npos);
     tokens.insert(token);
     const std::string code = backend::SecretDigest::RandomCode();
-    EXPECT_EQ(code.size(), 6u);
-    EXPECT_EQ(code.find_first_not_of("0123456789"), std::string::npos);
+    ASSERT_EQ(code.size(), 14u);
+    EXPECT_EQ(code[4], '-');
+    EXPECT_EQ(code[9], '-');
+    std::string symbols = code.substr(0, 4) + code.substr(5, 4) + code.substr(10, 4);
+    EXPECT_EQ(symbols.find_first_not_of("0123456789ABCDEFGHJKMNPQRSTVWXYZ"), std::string::npos);
+    EXPECT_EQ(backend::SecretDigest::NormalizeCode(code), code);
   }
   EXPECT_EQ(tokens.size(), 50u);
   EXPECT_EQ(backend::SecretDigest::Digest("a").size(), 64u);
+  // What a player may type for "7K3Q-M9XD-2W1P" reads as that code; anything else stays itself.
+  for (const char* typed :
+       {"7K3Q-M9XD-2W1P", "7k3qm9xd2w1p", "7K3Q M9XD 2WLP", " 7k3q-m9xd-2wip", "7K3QM9XD2W1P"})
+    EXPECT_EQ(backend::SecretDigest::NormalizeCode(typed), "7K3Q-M9XD-2W1P") << typed;
+  for (const char* other : {"", "123456", "7K3Q-M9XD-2W1", "7K3Q-M9XD-2W1P9", "7K3Q-M9XD-2W1U"})
+    EXPECT_EQ(backend::SecretDigest::NormalizeCode(other), other);
   EXPECT_NE(backend::SecretDigest::KeyedDigest("123456", "k1"),
             backend::SecretDigest::KeyedDigest("123456", "k2"));
 }
 
 TEST(ServerOptions, ReadsTheCommandLine) {
-  std::string error;
-  bool help = false;
-  auto options = backend::ServerOptions::Parse(
-      {"--port", "0", "--data", "/tmp/d", "--outbox", "/tmp/o", "--hash-cost", "minimal"}, error,
-      help);
-  ASSERT_TRUE(options.has_value()) << error;
-  EXPECT_EQ(options->port, 0);
-  EXPECT_EQ(options->data_dir, "/tmp/d");
-  EXPECT_EQ(options->outbox_dir, std::filesystem::path("/tmp/o"));
-  EXPECT_EQ(options->host, "127.0.0.1");
-  auto defaults = backend::ServerOptions::Parse({}, error, help);
-  ASSERT_TRUE(defaults.has_value());
-  EXPECT_EQ(defaults->port, 8080);
+  auto parsed = backend::ServerOptions::Parse(
+      {"--port", "0", "--data", "/tmp/d", "--outbox", "/tmp/o", "--hash-cost", "minimal"});
+  ASSERT_TRUE(parsed.options.has_value()) << parsed.text;
+  EXPECT_EQ(parsed.options->port, 0);
+  EXPECT_EQ(parsed.options->data_dir, "/tmp/d");
+  EXPECT_EQ(parsed.options->outbox_dir, std::filesystem::path("/tmp/o"));
+  EXPECT_EQ(parsed.options->host, "127.0.0.1");
+  EXPECT_EQ(parsed.options->cost.memlimit, backend::PasswordHasher::Minimal().memlimit);
+  auto defaults = backend::ServerOptions::Parse({});
+  ASSERT_TRUE(defaults.options.has_value());
+  EXPECT_EQ(defaults.options->port, 8080);
+  EXPECT_EQ(defaults.options->data_dir, "account-server-data");
+  EXPECT_FALSE(defaults.options->outbox_dir.has_value());
+  EXPECT_TRUE(backend::ServerOptions::Parse({"--port=9000"}).options.has_value());
 
-  for (std::vector<std::string> bad :
-       std::vector<std::vector<std::string>>{{"--port"},
-                                             {"--port", "70000"},
-                                             {"--port", "12x"},
-                                             {"--what", "1"},
-                                             {"--hash-cost", "none"}}) {
-    SCOPED_TRACE(bad[0]);
-    EXPECT_FALSE(backend::ServerOptions::Parse(bad, error, help).has_value());
-    EXPECT_FALSE(help);
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* says;  // a fragment of what is printed
+  } cases[] = {
+      {{"--help"}, 0, "--hash-cost"},
+      {{"--version"}, 0, "account_server "},
+      {{"--port"}, 2, "--port"},
+      {{"--port", "70000"}, 2, "--port"},
+      {{"--port", "12x"}, 2, "--port"},
+      {{"--what", "1"}, 2, "--what"},
+      {{"--hash-cost", "none"}, 2, "none"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+    auto result = backend::ServerOptions::Parse(c.args);
+    EXPECT_FALSE(result.options.has_value());
+    EXPECT_EQ(result.exit_status, c.status);
+    EXPECT_NE(result.text.find(c.says), std::string::npos) << result.text;
   }
-  EXPECT_FALSE(backend::ServerOptions::Parse({"--help"}, error, help).has_value());
-  EXPECT_TRUE(help);
+}
+
+TEST(RequestFields, ControlCharactersAndClientKeys) {
+  using backend::RequestFields;
+  for (std::string_view bad :
+       {std::string_view("Ana\0x", 5), std::string_view("a\tb"), std::string_view("a\nb"),
+        std::string_view("\x1b[2J"), std::string_view("a\x7f"), std::string_view("a\xc2\x85")})
+    EXPECT_TRUE(RequestFields::HasControl(bad)) << bad;
+  for (std::string_view ok : {"Ana Lívia", "11 99999-0000", "\xc2\xa0", ""})
+    EXPECT_FALSE(RequestFields::HasControl(ok)) << ok;
+  EXPECT_EQ(RequestFields::ClientKey("127.0.0.2"), "127.0.0.2");
+  EXPECT_EQ(RequestFields::ClientKey("::ffff:10.1.2.3"), "10.1.2.3");
+  EXPECT_EQ(RequestFields::ClientKey("2001:db8:1:2:aaaa::1"), "2001:0db8:0001:0002::/64");
+  EXPECT_EQ(RequestFields::ClientKey("2001:db8:1:2:bbbb::9"), "2001:0db8:0001:0002::/64");
+}
+
+// The data folder: made owner-only, an existing one keeps its mode, a world-writable one is
+// refused (a scratch folder once went from 1777 to 0700).
+TEST(PrivateFolder, MakesOwnerOnlyKeepsExistingModesRefusesWorldWritable) {
+  std::random_device random;
+  const auto root = std::filesystem::temp_directory_path() /
+                    ("private-folder-" + std::to_string(random()) + std::to_string(random()));
+  auto mode_of = [](const std::filesystem::path& p) {
+    struct stat info {};
+    ::stat(p.c_str(), &info);
+    return info.st_mode & 07777;
+  };
+  std::string error;
+  ASSERT_TRUE(backend::PrivateFolder::Prepare(root / "made", &error)) << error;
+  EXPECT_EQ(mode_of(root / "made"), 0700u);
+
+  struct Case {
+    mode_t mode;
+    bool accepted;
+  } cases[] = {{0755, true}, {0750, true}, {01777, false}, {0777, false}, {0703, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const auto folder = root / ("m" + std::to_string(c.mode));
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), c.mode), 0);
+    error.clear();
+    EXPECT_EQ(backend::PrivateFolder::Prepare(folder, &error), c.accepted);
+    EXPECT_EQ(mode_of(folder), c.mode) << "an existing folder keeps its mode";
+    if (!c.accepted) {
+      EXPECT_NE(error.find("anyone may write"), std::string::npos) << error;
+    }
+  }
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -25,7 +25,11 @@ void ServerFixture::StartServer() {
   options.cost = backend::PasswordHasher::Minimal();
   options.log_requests = false;
   options.clock = [this] {
-    return std::chrono::system_clock::now() + std::chrono::milliseconds(offset_ms_.load());
+    const auto base =
+        frozen_ms_
+            ? std::chrono::system_clock::time_point(std::chrono::milliseconds(frozen_ms_.load()))
+            : std::chrono::system_clock::now();
+    return base + std::chrono::milliseconds(offset_ms_.load());
   };
   std::string error;
   server_ = backend::AccountServer::Create(std::move(options), &error);
@@ -34,6 +38,12 @@ void ServerFixture::StartServer() {
   API::APIFactory::ResetForTesting();
   API::APIFactory::Initialize(server_->url(), std::make_unique<API::RestClientAPI>(*client_),
                               false);
+}
+
+void ServerFixture::Freeze() {
+  frozen_ms_ = std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+                   .count();
 }
 
 void ServerFixture::TearDown() {
@@ -93,6 +103,7 @@ void ServerFixture::UseToken(const std::string& token) {
 }
 
 std::optional<std::string> ServerFixture::CodeFromOutbox(const std::string& email) const {
+  server_->service().WaitForMail();
   std::optional<std::string> code;
   std::filesystem::path newest;
   std::error_code ec;
@@ -104,7 +115,7 @@ std::optional<std::string> ServerFixture::CodeFromOutbox(const std::string& emai
     const std::string content = text.str();
     if (content.find("To: " + email + "\n") == std::string::npos) continue;
     std::smatch match;
-    static const std::regex digits("Código: ([0-9]{6})");
+    static const std::regex digits("Código: ([0-9A-Z]{4}-[0-9A-Z]{4}-[0-9A-Z]{4})");
     if (!std::regex_search(content, match, digits)) continue;
     if (newest.empty() || entry.path().filename() > newest.filename()) {
       newest = entry.path();
@@ -115,6 +126,7 @@ std::optional<std::string> ServerFixture::CodeFromOutbox(const std::string& emai
 }
 
 int ServerFixture::OutboxCount() const {
+  server_->service().WaitForMail();
   int count = 0;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(server_->outbox(), ec))

@@ -27,6 +27,9 @@ class ServerFixture : public ::testing::Test {
   void TearDown() override;
 
   void Advance(std::chrono::milliseconds by) { offset_ms_ += by.count(); }
+  // Stops the server's clock where it is (Advance still moves it), for tests whose requests
+  // take real time but must all happen at one moment.
+  void Freeze();
   // Opens the server on `data_dir_` and points the registry at it through `client_`.
   void StartServer();
 
@@ -70,7 +73,7 @@ class ServerFixture : public ::testing::Test {
   bool Reset(const std::string& code, const std::string& password,
              API::ErrorProxy* error = nullptr);
   void UseToken(const std::string& token);
-  // The six digits of the newest recovery e-mail to `email`, if any.
+  // The code of the newest recovery e-mail to `email`, if any.
   std::optional<std::string> CodeFromOutbox(const std::string& email) const;
   int OutboxCount() const;
 
@@ -82,6 +85,7 @@ class ServerFixture : public ::testing::Test {
   std::unique_ptr<backend::AccountServer> server_;
   std::unique_ptr<engine::HttpClient> client_ = std::make_unique<engine::HttpClient>();
   std::atomic<long long> offset_ms_{0};
+  std::atomic<long long> frozen_ms_{0};  // 0: the clock runs
   int callbacks_ = 0;
 };
 

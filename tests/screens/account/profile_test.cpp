@@ -134,9 +134,23 @@ TEST_F(ProfileTest, SignOutForgetsTheTokenAndReturnsToLogin) {
   EXPECT_FALSE(API::TokenStore::ForPlatform().HasToken());
   EXPECT_FALSE(harness.platform().secrets().has("token"));
   EXPECT_FALSE(harness.platform().settings().has_key("token"));
-  EXPECT_TRUE(api->requests.empty());
+  // The server is told to end the session; with no server to answer, the sign-out still
+  // went its way without waiting.
+  ASSERT_EQ(api->requests.size(), 1u);
+  EXPECT_EQ(api->requests[0].method, "DELETE");
+  EXPECT_EQ(api->requests[0].uri, "/auth/local");
   // The user record stays until the next sign-in replaces it.
   EXPECT_TRUE(Tavrix::DataController::Exist<API::UserData>());
+}
+
+TEST_F(ProfileTest, SignOutDoesNotWaitForASlowServer) {
+  auto answer = screens_test::ScriptedApi::Answer::Ok("");
+  answer.frames = 100000;
+  api->answers.push_back(answer);
+  ui().logoutButton->click();
+  settle(2);
+  EXPECT_EQ(screen(), "Login");
+  EXPECT_FALSE(API::TokenStore::ForPlatform().HasToken());
 }
 
 TEST_F(ProfileTest, ExitReturnsToTheMenu) {
