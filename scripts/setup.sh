@@ -12,6 +12,7 @@ packages=(
   libwebp-dev libpng-dev libturbojpeg0-dev libjpeg-dev
   libopenal-dev libopenal1 libsndfile1-dev
   libopencv-dev
+  mate-backgrounds plasma-workspace-wallpapers
   xdg-utils xvfb xauth
 )
 missing=()

@@ -1,5 +1,6 @@
 // Tracker benchmark: the natural-feature tracker against a plain per-frame ORB + homography
-// detector on a synthetic suite of the game's pictures, one core, 640x480.
+// detector on a synthetic suite of the game's pictures and of photographs that are not our art,
+// one core, 640x480.
 //   bench_tracker [--quick] [--assets DIR]
 
 #include <chrono>
@@ -74,13 +75,29 @@ engine::CameraFrame scene_backdrop(unsigned seed, int width, int height, int dis
 struct Run {
   bool verbose = false;
   engine::FeatureTrackerOptions options;
-  std::map<int, std::pair<bench::TrackerMetrics, bench::TrackerMetrics>> by_kind;
+  // Keyed by (picture set, sequence kind); set 0 is the game's art, 1 the photographs.
+  std::map<std::pair<int, int>, std::pair<bench::TrackerMetrics, bench::TrackerMetrics>> by_kind;
   bench::TrackerMetrics ours;
   bench::TrackerMetrics reference;
   std::vector<double> ours_detect_ms;
 };
 
-void run_suite(const engine::ReferenceImageLibrary& lib, bool quick, Run& run) {
+// The cover of a plan, moved from the picture's unit square onto where its corners fall.
+std::vector<engine::Vec2> cover_in_frame(const std::vector<engine::Vec2>& cover,
+                                         const std::array<engine::Vec2, 4>& corners) {
+  const cv::Point2f unit[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  cv::Point2f quad[4];
+  for (int k = 0; k < 4; ++k) quad[k] = {corners[k].x, corners[k].y};
+  const cv::Matx33d h = cv::getPerspectiveTransform(unit, quad);
+  std::vector<engine::Vec2> out;
+  for (const auto& p : cover) {
+    const cv::Vec3d q = h * cv::Vec3d(p.x, p.y, 1.0);
+    out.push_back({static_cast<float>(q[0] / q[2]), static_cast<float>(q[1] / q[2])});
+  }
+  return out;
+}
+
+void run_suite(const engine::ReferenceImageLibrary& lib, int set, bool quick, Run& run) {
   engine::FeatureImageTracker tracker(lib, run.options);
   bench::OrbReferenceDetector reference(lib);
   engine::VirtualCamera camera(lib);
@@ -91,9 +108,13 @@ void run_suite(const engine::ReferenceImageLibrary& lib, bool quick, Run& run) {
     tracker.reset();
     run.ours.begin_sequence(seq.kind, n);
     run.reference.begin_sequence(seq.kind, n);
-    auto& kind = run.by_kind[static_cast<int>(seq.kind)];
-    kind.first.begin_sequence(seq.kind, n);
-    kind.second.begin_sequence(seq.kind, n);
+    // Each sequence counts for its picture set and for all sets together (set -1).
+    auto& kind = run.by_kind[{set, static_cast<int>(seq.kind)}];
+    auto& any_set = run.by_kind[{-1, static_cast<int>(seq.kind)}];
+    for (auto* k : {&kind, &any_set}) {
+      k->first.begin_sequence(seq.kind, n);
+      k->second.begin_sequence(seq.kind, n);
+    }
     for (std::size_t f = 0; f < seq.frames.size(); ++f) {
       const bench::FramePlan& plan = seq.frames[f];
       for (std::size_t i = 0; i < n; ++i) camera.hide(lib.name(i));
@@ -103,22 +124,27 @@ void run_suite(const engine::ReferenceImageLibrary& lib, bool quick, Run& run) {
         camera.spin(name, p.spin);
         camera.tilt(name, p.tilt_x, p.tilt_y);
       }
+      bench::FrameEffects effects = plan.effects;
+      if (!plan.cover.empty() && !plan.shown.empty()) {
+        const std::string& held = lib.name(static_cast<std::size_t>(plan.shown.front().image));
+        if (const auto c = camera.corners(held)) effects.occluder = cover_in_frame(plan.cover, *c);
+      }
       std::vector<bench::Truth> truth(n);
       for (std::size_t i = 0; i < n; ++i) {
         if (const auto c = camera.corners(lib.name(i))) {
           truth[i].corners = *c;
           truth[i].visible = camera.visible_share(lib.name(i)) *
-                             (1.0f - bench::occluded_share(*c, plan.effects.occluder));
+                             (1.0f - bench::occluded_share(*c, effects.occluder));
         }
       }
       engine::CameraFrame frame = camera.render(static_cast<double>(f) / 30.0);
-      bench::apply_effects(frame, plan.effects, seq.seed * 1000u + static_cast<unsigned>(f));
+      bench::apply_effects(frame, effects, seq.seed * 1000u + static_cast<unsigned>(f));
 
       std::vector<bench::Observation> ours(n), theirs(n);
       auto start = Clock::now();
       const auto report = tracker.process(frame, camera.intrinsics());
       const double ms = ms_since(start);
-      if (f == 0) run.ours_detect_ms.push_back(ms);
+      if (f == 0 && set == 0) run.ours_detect_ms.push_back(ms);
       for (const auto* list : {&report.added, &report.updated}) {
         for (const auto& t : *list) {
           const auto index = lib.index_of(t.reference_name);
@@ -134,13 +160,17 @@ void run_suite(const engine::ReferenceImageLibrary& lib, bool quick, Run& run) {
       }
       run.ours.add_frame(truth, ours, ms);
       run.reference.add_frame(truth, theirs, ref_ms);
-      kind.first.add_frame(truth, ours, ms);
-      kind.second.add_frame(truth, theirs, ref_ms);
+      for (auto* k : {&kind, &any_set}) {
+        k->first.add_frame(truth, ours, ms);
+        k->second.add_frame(truth, theirs, ref_ms);
+      }
     }
     run.ours.end_sequence();
     run.reference.end_sequence();
-    kind.first.end_sequence();
-    kind.second.end_sequence();
+    for (auto* k : {&kind, &any_set}) {
+      k->first.end_sequence();
+      k->second.end_sequence();
+    }
   }
 }
 
@@ -220,6 +250,30 @@ void run_large_library(const engine::ReferenceImageLibrary& game, int size, int 
   ours_ms /= frames, ref_ms /= frames, ours_found /= frames, ref_found /= frames;
 }
 
+bool is_hard(bench::SequenceKind kind) {
+  using K = bench::SequenceKind;
+  return kind == K::MotionBlur || kind == K::Occlusion || kind == K::CoveredEdge ||
+         kind == K::CoveredCorner || kind == K::CoveredBand;
+}
+
+// One pair of lines per scenario over every picture set; the motion-blur and occlusion ones
+// also per set, since photographs nobody tuned for are where trackers differ most.
+void scenario_lines(const Run& run) {
+  for (const auto& [key, m] : run.by_kind) {
+    const auto kind = static_cast<bench::SequenceKind>(key.second);
+    if (key.first >= 0 && !is_hard(kind)) continue;
+    if (key.first >= 0 && run.by_kind.count({1, key.second}) == 0) continue;  // one set only
+    const std::string on = key.first < 0 ? "" : key.first == 0 ? " on game art" : " on photographs";
+    const std::string name = std::string("tracker ") + bench::kind_name(kind) + on;
+    line((name + " frames within 5 px").c_str(), 100 * m.first.share_within(5),
+         100 * m.second.share_within(5), "%", ">=", is_hard(kind) ? 95 : 0);
+    if (key.first < 0) {
+      line((name + " frames within 15 px").c_str(), 100 * m.first.share_within(15),
+           100 * m.second.share_within(15), "%", ">=", 0);
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -261,7 +315,18 @@ int main(int argc, char** argv) {
   if (detect_side > 0) run.options.detect_max_side = detect_side;
   if (frame_features > 0) run.options.frame_features = frame_features;
   run.options.learn_tilted_views = tilted;
-  run_suite(images.library, quick, run);
+  run_suite(images.library, 0, quick, run);
+  const bench::BenchImages photos = bench::load_photographs(quick ? 4 : 8);
+  if (photos.library.count() >= 4) {
+    std::printf("tracker bench: %zu pictures, %s\n", photos.library.count(), photos.origin.c_str());
+    run_suite(photos.library, 1, quick, run);
+  } else {
+    std::printf(
+        "tracker bench: photograph scenarios skipped: %s (scripts/setup.sh installs "
+        "mate-backgrounds)\n",
+        photos.library.empty() ? photos.origin.c_str() : "fewer than four photographs found");
+  }
+  std::fflush(stdout);
   const int negatives = quick ? 1000 : 10000;
   run_negatives(images.library, negatives, run);
   double big_ms = 0, big_ref_ms = 0, big_found = 0, big_ref_found = 0;
@@ -270,14 +335,18 @@ int main(int argc, char** argv) {
                     big_found, big_ref_found);
 
   if (run.verbose) {
-    for (const auto& [kind, m] : run.by_kind) {
+    for (const auto& [key, m] : run.by_kind) {
       std::printf(
-          "  %-16s ours 5px %5.1f%% 15px %5.1f%% median %.2f add<=%d rem<=%d ms %.2f | "
+          "  %-9s %-16s ours 5px %5.1f%% 15px %5.1f%% median %.2f add<=%d rem<=%d ms %.2f | "
           "reference 5px %5.1f%% 15px %5.1f%% median %.2f ms %.2f\n",
-          bench::kind_name(static_cast<bench::SequenceKind>(kind)), 100 * m.first.share_within(5),
-          100 * m.first.share_within(15), m.first.median_error(), m.first.worst_add_latency(),
-          m.first.worst_remove_latency(), m.first.mean_ms_all(), 100 * m.second.share_within(5),
-          100 * m.second.share_within(15), m.second.median_error(), m.second.mean_ms_all());
+          key.first < 0    ? "all"
+          : key.first == 0 ? "game art"
+                           : "photos",
+          bench::kind_name(static_cast<bench::SequenceKind>(key.second)),
+          100 * m.first.share_within(5), 100 * m.first.share_within(15), m.first.median_error(),
+          m.first.worst_add_latency(), m.first.worst_remove_latency(), m.first.mean_ms_all(),
+          100 * m.second.share_within(5), 100 * m.second.share_within(15), m.second.median_error(),
+          m.second.mean_ms_all());
     }
   }
   const bench::DetectorChoice choice = bench::compare_detectors(images.library, quick);
@@ -299,11 +368,12 @@ int main(int argc, char** argv) {
   for (double d : run.ours_detect_ms) detect_ms += d;
   detect_ms /= std::max<std::size_t>(1, run.ours_detect_ms.size());
 
+  scenario_lines(run);
   line("tracker frames within 5 px", 100 * o.share_within(5), 100 * r.share_within(5), "%",
-       ">=", 95);
+       ">=", 97);
   line("tracker frames within 15 px", 100 * o.share_within(15), 100 * r.share_within(15), "%",
        ">=", 99);
-  line("tracker median corner error", o.median_error(), r.median_error(), "px", "<=", 1.5);
+  line("tracker median corner error", o.median_error(), r.median_error(), "px", "<=", 0.5);
   line("tracker jitter when still", o.jitter(), r.jitter(), "px", "<=", 0.5);
   line("tracker worst frames to added", o.worst_add_latency(), r.worst_add_latency(), "frames",
        "<=", 3);
@@ -323,11 +393,11 @@ int main(int argc, char** argv) {
        r.mean_ms_four_sequences(), "ms", "<=", 8);
   const std::string over_game =
       "tracker ms per detection over " + std::to_string(images.library.count()) + " references";
-  line(over_game.c_str(), detect_ms, r.mean_ms_all(), "ms", "<=", 40);
+  line(over_game.c_str(), detect_ms, r.mean_ms_all(), "ms", "<=", 25);
   const std::string over_large =
       "tracker ms per detection over " + std::to_string(large) + " references";
   const std::string found_large = "tracker found among " + std::to_string(large) + " references";
-  line(over_large.c_str(), big_ms, big_ref_ms, "ms", "<=", 1e9);
+  line(over_large.c_str(), big_ms, big_ref_ms, "ms", "<=", 120);
   line(found_large.c_str(), 100 * big_found, 100 * big_ref_found, "%", ">=", 0);
   line("tracker ms per frame over the suite", o.mean_ms_all(), r.mean_ms_all(), "ms", "<=", 1e9);
   line("tracker ms per frame at 320x240 without images", o.mean_ms_negative(), r.mean_ms_negative(),

@@ -1,5 +1,7 @@
 #include "sequence.h"
 
+#include "hard_sequences.h"
+
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -8,17 +10,6 @@ namespace bench {
 namespace {
 
 constexpr float kPi = 3.14159265f;
-constexpr float kFrameArea = 640.0f * 480.0f;
-
-float aspect_of(const engine::ReferenceImageLibrary& lib, int i) {
-  const auto& img = lib.image(static_cast<std::size_t>(i)).image;
-  return img.width > 0 ? static_cast<float>(img.height) / img.width : 1.0f;
-}
-
-// Width on screen that makes the picture cover `share` of the frame when seen squarely.
-float width_for_share(float share, float aspect) {
-  return std::sqrt(share * kFrameArea / aspect);
-}
 
 struct Rand {
   std::mt19937 gen;
@@ -194,6 +185,16 @@ Sequence four(const engine::ReferenceImageLibrary& lib, int first, int n, Rand& 
 
 }  // namespace
 
+float aspect_of(const engine::ReferenceImageLibrary& lib, int i) {
+  const auto& img = lib.image(static_cast<std::size_t>(i)).image;
+  return img.width > 0 ? static_cast<float>(img.height) / img.width : 1.0f;
+}
+
+float width_for_share(float share, float aspect) {
+  constexpr float kFrameArea = 640.0f * 480.0f;
+  return std::sqrt(share * kFrameArea / aspect);
+}
+
 const char* kind_name(SequenceKind kind) {
   switch (kind) {
     case SequenceKind::Approach:
@@ -214,6 +215,14 @@ const char* kind_name(SequenceKind kind) {
       return "swap";
     case SequenceKind::FourImages:
       return "four-images";
+    case SequenceKind::MotionBlur:
+      return "motion-blur";
+    case SequenceKind::CoveredEdge:
+      return "covered-edge";
+    case SequenceKind::CoveredCorner:
+      return "covered-corner";
+    case SequenceKind::CoveredBand:
+      return "covered-band";
   }
   return "?";
 }
@@ -232,6 +241,11 @@ std::vector<Sequence> make_suite(const engine::ReferenceImageLibrary& lib, bool 
     suite.push_back(occlusion(lib, i, n, r));
     suite.push_back(leave_reenter(lib, i, quick ? 42 : 48, r));
     if (count > 1) suite.push_back(swap(lib, i, (i + 1) % count, n, r));
+    const unsigned hard_seed = 4321u + 31u * static_cast<unsigned>(i);
+    suite.push_back(motion_blur(lib, i, n, hard_seed));
+    suite.push_back(covered(lib, SequenceKind::CoveredEdge, i, n, hard_seed + 1));
+    suite.push_back(covered(lib, SequenceKind::CoveredCorner, i, n, hard_seed + 2));
+    suite.push_back(covered(lib, SequenceKind::CoveredBand, i, n, hard_seed + 3));
   }
   if (count >= 4) {
     for (int k = 0; k < (quick ? 1 : 2); ++k) {

@@ -17,7 +17,11 @@ enum class SequenceKind {
   Occlusion,
   LeaveReenter,
   Swap,
-  FourImages
+  FourImages,
+  MotionBlur,
+  CoveredEdge,
+  CoveredCorner,
+  CoveredBand
 };
 const char* kind_name(SequenceKind kind);
 
@@ -34,6 +38,9 @@ struct Placement {
 struct FramePlan {
   std::vector<Placement> shown;
   FrameEffects effects;
+  // An occluder held over the first shown picture, in that picture's own unit coordinates
+  // (0..1 across and down; it may reach beyond them): it moves and tilts with the picture.
+  std::vector<engine::Vec2> cover;
 };
 
 struct Sequence {
@@ -41,6 +48,11 @@ struct Sequence {
   unsigned seed = 0;
   std::vector<FramePlan> frames;
 };
+
+// Height over width of library picture `i`.
+float aspect_of(const engine::ReferenceImageLibrary& library, int i);
+// Width on screen that makes a picture cover `share` of a 640x480 frame when seen squarely.
+float width_for_share(float share, float aspect);
 
 // The synthetic suite for a library of pictures, 640x480. `quick` shortens every sequence.
 std::vector<Sequence> make_suite(const engine::ReferenceImageLibrary& library, bool quick);
