@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "rewards/reward_unlock.h"
+
 namespace app {
 
 std::optional<long> AppOptions::frame_limit() const {
@@ -32,6 +34,12 @@ std::optional<std::string> parse_options(int argc, const char* const* argv, AppO
         if (!file || file->empty()) return "--camera video needs a file";
         out.cameraVideo = std::filesystem::path(*file);
       }
+    } else if (arg == "--unlock") {
+      auto v = value();
+      if (!v) return "--unlock needs KIND:LIST, e.g. stickers:3,6 or prints:all";
+      std::string why;
+      if (!RewardUnlock::Parse(*v, &why)) return "--unlock: " + why;
+      out.unlocks.emplace_back(*v);
     } else if (arg == "--data-dir" || arg == "--screenshots" || arg == "--frames" ||
                arg == "--server" || arg == "--script") {
       auto v = value();
@@ -79,6 +87,8 @@ std::string usage(const std::string& program) {
          "                      outbox (the e-mails with recovery codes) in the data folder\n"
          "  --script FILE       with --headless: play the session script FILE (README)\n"
          "  --camera KIND       webcam, video FILE or virtual (default virtual)\n"
+         "  --unlock KIND:LIST  unlock rewards without playing (repeatable): stickers or\n"
+         "                      prints, then all or indexes, e.g. stickers:3,6 prints:all\n"
          "  --help              show this text\n";
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -22,6 +23,8 @@ struct AppOptions {
   // The camera the games will use: "webcam", "virtual", or a video file.
   std::string camera = "virtual";
   std::optional<std::filesystem::path> cameraVideo;
+  // Development unlocks ("stickers:3,6", "prints:all"), applied at start-up in this order.
+  std::vector<std::string> unlocks;
   bool help = false;
 
   // Frames to run: the bound given, the headless default, or none (until the window closes).

@@ -28,6 +28,8 @@
 #include "engine/testing/harness.h"
 #include "engine/testing/ui_driver.h"
 #include "engine/ui/input.h"
+#include "rewards/all_rewards.h"
+#include "rewards/reward_unlock.h"
 
 namespace app {
 
@@ -150,7 +152,17 @@ bool GameApp::start() {
     }
   }
   game_boot::Install(*runtime_, serverUrl_);
+  apply_unlocks();
   return game_boot::LoadFirstScene(*runtime_);
+}
+
+void GameApp::apply_unlocks() const {
+  if (options_.unlocks.empty()) return;
+  auto catalogue = AllRewards::Load();
+  for (const std::string& text : options_.unlocks)
+    if (auto unlock = RewardUnlock::Parse(text, nullptr))
+      engine::log::info("unlocked " + std::to_string(unlock->Apply(*catalogue)) + " rewards (" +
+                        text + ")");
 }
 
 int GameApp::run() {
@@ -193,6 +205,7 @@ int GameApp::run_script() {
   add_audio_hook(harness.runtime());
   game_boot::Install(harness.runtime(), serverUrl_);
   engine::testing::UiDriver driver(harness);
+  apply_unlocks();
   if (!game_boot::LoadFirstScene(harness.runtime())) return 1;
 
   const auto shots = options_.screenshots.value_or(dataDir_ / "screenshots");

@@ -43,6 +43,8 @@ class GameApp {
   int run_headless();
   int run_script();
   void keep_screenshot(bool last);
+  // The --unlock options, on the stored settings of the run just started.
+  void apply_unlocks() const;
 
   AppOptions options_;
   std::filesystem::path dataDir_;

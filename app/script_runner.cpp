@@ -1,5 +1,8 @@
 #include "app/script_runner.h"
 
+#include "rewards/all_rewards.h"
+#include "rewards/reward_unlock.h"
+
 #include <system_error>
 #include <vector>
 
@@ -121,6 +124,13 @@ bool ScriptRunner::Run(const ScriptCommand& c) {
                            (active ? active->name() : std::string("no scene")));
       }
       return true;
+    case Verb::Unlock: {
+      auto unlock = RewardUnlock::Parse(c.target, nullptr);
+      if (!unlock) return Fail(c, "bad unlock " + c.target);
+      const int n = unlock->Apply(*AllRewards::Load());
+      engine::log::info("script: unlocked " + std::to_string(n) + " rewards (" + c.target + ")");
+      return true;
+    }
     case Verb::ExpectText:
       if (!run_until(
               harness_, [&] { return TextShown(c.text); }, c.seconds))

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "rewards/reward_unlock.h"
+
 namespace app {
 
 namespace {
@@ -100,6 +102,12 @@ std::optional<SessionScript> SessionScript::Parse(std::string_view text, std::st
         if (!s) return fail("the timeout of expect-scene is a number of seconds");
         c.seconds = *s;
       }
+    } else if (verb == "unlock") {
+      std::string_view extra;
+      std::string why;
+      if (!TakeTarget(c, ScriptCommand::Verb::Unlock, rest, extra) || !extra.empty())
+        return fail("unlock takes one KIND:LIST, e.g. stickers:3,6 or prints:all");
+      if (!RewardUnlock::Parse(c.target, &why)) return fail(why);
     } else if (verb == "expect-text") {
       if (rest.empty()) return fail("expect-text takes the text to find");
       c.verb = ScriptCommand::Verb::ExpectText;

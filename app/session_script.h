@@ -18,14 +18,25 @@ namespace app {
 //   screenshot login                          write login.png into the screenshots folder
 //   expect-scene MainMenu                     wait until that screen is shown (fade done)
 //   expect-text USUÁRIO OU SENHA INVÁLIDOS    wait until a label shows that text
+//   unlock stickers:3,6                       unlock rewards directly (stickers:all, prints:2,5)
 //
 // Paths are object paths, optionally with a scene: "Login:Canvas/...". The expect commands
 // wait up to 20 s (or the seconds given after the scene name) and fail the run otherwise.
 struct ScriptCommand {
-  enum class Verb { Wait, Press, Type, TypeCode, Back, Screenshot, ExpectScene, ExpectText };
+  enum class Verb {
+    Wait,
+    Press,
+    Type,
+    TypeCode,
+    Back,
+    Screenshot,
+    ExpectScene,
+    ExpectText,
+    Unlock
+  };
   Verb verb = Verb::Wait;
   int line = 0;
-  std::string target;  // path, screenshot name or scene name
+  std::string target;  // path, screenshot name, scene name or unlock
   std::string text;    // typed or expected text
   double seconds = 0;  // wait time, or the expect timeout
 };

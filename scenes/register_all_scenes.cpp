@@ -24,6 +24,7 @@ void register_all_scenes(engine::SceneManager& scenes) {
   scenes.register_builder(ModalName::Modal_Notification, build_modal_notification_scene);
   scenes.register_builder(ModalName::Modal_Loading, build_modal_loading_scene);
   scenes.register_builder(ModalName::Modal_WrongAnswer, build_modal_wrong_answer_scene);
+  scenes.register_builder(ModalName::Modal_Reward, build_modal_reward_scene);
   // Last, so that only the screens still missing get a stand-in.
   register_coming_soon_screens(scenes);
 }

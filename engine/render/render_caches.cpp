@@ -42,6 +42,32 @@ const ScaledTexture* RenderCaches::texture(const std::shared_ptr<const Texture>&
   return &it->second.image;
 }
 
+const ScaledTexture* RenderCaches::render_texture(
+    const std::shared_ptr<const RenderTexture>& texture, int width, int height) {
+  if (!texture || width <= 0 || height <= 0) return nullptr;
+  const std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(texture.get())) + "|" +
+                          std::to_string(width) + "x" + std::to_string(height);
+  auto it = render_textures_.find(key);
+  if (it != render_textures_.end() && it->second.source.lock() != texture) {
+    render_textures_.erase(it);
+    it = render_textures_.end();
+  }
+  if (it == render_textures_.end()) {
+    RenderTextureEntry e;
+    e.source = texture;
+    e.revision = texture->revision() + 1;  // never matches: resampled below
+    it = render_textures_.emplace(key, std::move(e)).first;
+  }
+  RenderTextureEntry& e = it->second;
+  if (e.revision != texture->revision()) {
+    e.image = ScaledTexture::resample(texture->rgba().data(), texture->width(), texture->height(),
+                                      width, height);
+    e.revision = texture->revision();
+  }
+  e.used = frame_;
+  return &e.image;
+}
+
 void RenderCaches::end_frame() {
   ++frame_;
   if (frame_ % 60 != 0) return;
@@ -50,6 +76,10 @@ void RenderCaches::end_frame() {
   for (auto it = textures_.begin(); it != textures_.end();)
     it = (frame_ - it->second.used > kKeepFrames || it->second.source.expired())
              ? textures_.erase(it)
+             : std::next(it);
+  for (auto it = render_textures_.begin(); it != render_textures_.end();)
+    it = (frame_ - it->second.used > kKeepFrames || it->second.source.expired())
+             ? render_textures_.erase(it)
              : std::next(it);
 }
 

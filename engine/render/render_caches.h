@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/media/render_texture.h"
 #include "engine/media/texture.h"
 #include "engine/render/coverage_mask.h"
 #include "engine/render/scaled_texture.h"
@@ -27,6 +28,11 @@ class RenderCaches {
   const ScaledTexture* texture(const std::shared_ptr<const Texture>& texture, int width,
                                int height);
 
+  // A render texture at a drawn size, resampled again only when its pixels have changed (a
+  // video writes a new frame into the same target, so one entry per target is enough).
+  const ScaledTexture* render_texture(const std::shared_ptr<const RenderTexture>& texture,
+                                      int width, int height);
+
   // Called once per frame drawn.
   void end_frame();
   std::size_t text_entries() const { return text_.size(); }
@@ -42,7 +48,14 @@ class RenderCaches {
     ScaledTexture image;
     std::uint64_t used = 0;
   };
+  struct RenderTextureEntry {
+    std::weak_ptr<const RenderTexture> source;
+    std::uint64_t revision = 0;
+    ScaledTexture image;
+    std::uint64_t used = 0;
+  };
   std::unordered_map<std::string, TextEntry> text_;
+  std::unordered_map<std::string, RenderTextureEntry> render_textures_;
   std::unordered_map<std::string, TextureEntry> textures_;
   std::uint64_t frame_ = 0;
 };

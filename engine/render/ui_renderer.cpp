@@ -167,6 +167,18 @@ struct UiRenderer::Impl {
       p.blit_image(x0, y0, *img, to_rgba8(tint), alpha, radius);
   }
 
+  void draw_render_texture(Painter& p, const SurfaceMapping::Box& b,
+                           const std::shared_ptr<const RenderTexture>& tex, const Color& tint,
+                           float alpha) {
+    const int x0 = static_cast<int>(std::lround(b.x0)), y0 = static_cast<int>(std::lround(b.y0));
+    const int w = static_cast<int>(std::lround(b.x1)) - x0;
+    const int h = static_cast<int>(std::lround(b.y1)) - y0;
+    if (w <= 0 || h <= 0 || w > 4 * surface->w || h > 4 * surface->h) return;
+    if (p.unseen({x0, y0, x0 + w, y0 + h})) return;
+    if (const ScaledTexture* img = caches.render_texture(tex, w, h))
+      p.blit_image(x0, y0, *img, to_rgba8(tint), alpha, 0);
+  }
+
   void draw_shadow(Painter& p, const UiDrawItem& item, const Shadow& shadow) {
     // An opaque panel hides the middle of its own shadow: the occlusion plan skips it there.
     const Image* image = shadow.object().get_component<Image>();
@@ -218,7 +230,9 @@ struct UiRenderer::Impl {
     } else if (auto* image = dynamic_cast<const Image*>(item.graphic)) {
       draw_image(p, item, *image);
     } else if (auto* raw = dynamic_cast<const RawImage*>(item.graphic)) {
-      if (raw->texture)
+      if (raw->render_texture)
+        draw_render_texture(p, box(item.rect), raw->render_texture, raw->drawn_color(), item.alpha);
+      else if (raw->texture)
         draw_texture(p, box(item.rect), raw->texture, raw->drawn_color(), item.alpha, 0);
     } else if (auto* label = dynamic_cast<const Label*>(item.graphic)) {
       draw_label(p, item, *label);

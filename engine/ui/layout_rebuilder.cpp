@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/ui/content_size_fitter.h"
+#include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"
@@ -15,6 +16,12 @@ template <class T>
 T* enabled_component(const SceneObject& o) {
   T* c = o.get_component<T>();
   return c && c->enabled() ? c : nullptr;
+}
+
+// Either kind of layout group on the object places its children.
+void arrange(const SceneObject& o) {
+  if (auto* group = enabled_component<VerticalLayoutGroup>(o)) group->arrange();
+  if (auto* row = enabled_component<HorizontalLayoutGroup>(o)) row->arrange();
 }
 
 void fit_width(RectTransform& rt) {
@@ -38,7 +45,7 @@ void fit_height(RectTransform& rt) {
 void widths(RectTransform& rt) {
   if (!rt.object().active_self()) return;
   fit_width(rt);
-  if (auto* group = enabled_component<VerticalLayoutGroup>(rt.object())) group->arrange();
+  arrange(rt.object());
   for (const auto& child : rt.object().children())
     if (RectTransform* c = child->get_component<RectTransform>()) widths(*c);
 }
@@ -49,14 +56,14 @@ void heights(RectTransform& rt) {
   for (const auto& child : rt.object().children())
     if (RectTransform* c = child->get_component<RectTransform>()) heights(*c);
   fit_height(rt);
-  if (auto* group = enabled_component<VerticalLayoutGroup>(rt.object())) group->arrange();
+  arrange(rt.object());
 }
 
 // A parent that set its children's heights after they arranged their own children moves
 // those grandchildren; one more pass top-down settles them.
 void settle(RectTransform& rt) {
   if (!rt.object().active_self()) return;
-  if (auto* group = enabled_component<VerticalLayoutGroup>(rt.object())) group->arrange();
+  arrange(rt.object());
   for (const auto& child : rt.object().children())
     if (RectTransform* c = child->get_component<RectTransform>()) settle(*c);
 }
@@ -74,6 +81,7 @@ float LayoutRebuilder::preferred_width(const RectTransform& rt) {
   if (auto* e = enabled_component<LayoutElement>(o); e && e->preferred_width >= 0)
     return e->preferred_width;
   if (auto* g = enabled_component<VerticalLayoutGroup>(o)) return g->preferred_width();
+  if (auto* r = enabled_component<HorizontalLayoutGroup>(o)) return r->preferred_width();
   if (auto* l = enabled_component<Label>(o)) return l->preferred_width();
   return rt.size().x;
 }
@@ -83,6 +91,7 @@ float LayoutRebuilder::preferred_height(const RectTransform& rt) {
   if (auto* e = enabled_component<LayoutElement>(o); e && e->preferred_height >= 0)
     return e->preferred_height;
   if (auto* g = enabled_component<VerticalLayoutGroup>(o)) return g->preferred_height();
+  if (auto* r = enabled_component<HorizontalLayoutGroup>(o)) return r->preferred_height();
   if (auto* l = enabled_component<Label>(o)) return l->preferred_height(rt.size().x);
   return rt.size().y;
 }

@@ -15,7 +15,8 @@ std::optional<std::string> Parse(std::vector<const char*> args, app::AppOptions&
 TEST(AppOptionsTest, ReadsTheFlagsOfAScriptedOrCameraRun) {
   app::AppOptions o;
   ASSERT_EQ(Parse({"--headless", "--script", "s.session", "--screenshots", "shots", "--server",
-                   "http://127.0.0.1:9000", "--camera", "video", "clip.mp4", "--data-dir", "d"},
+                   "http://127.0.0.1:9000", "--camera", "video", "clip.mp4", "--data-dir", "d",
+                   "--unlock", "stickers:3,6", "--unlock", "prints:all"},
                   o),
             std::nullopt);
   EXPECT_TRUE(o.headless);
@@ -25,6 +26,7 @@ TEST(AppOptionsTest, ReadsTheFlagsOfAScriptedOrCameraRun) {
   EXPECT_EQ(o.camera, "video");
   EXPECT_EQ(o.cameraVideo, std::filesystem::path("clip.mp4"));
   EXPECT_EQ(o.dataDir, std::filesystem::path("d"));
+  EXPECT_EQ(o.unlocks, (std::vector<std::string>{"stickers:3,6", "prints:all"}));
 
   app::AppOptions plain;
   ASSERT_EQ(Parse({}, plain), std::nullopt);
@@ -45,6 +47,8 @@ TEST(AppOptionsTest, RefusesWhatCannotRun) {
       {{"--camera", "video"}, "--camera video needs a file"},
       {{"--frames", "0"}, "--frames needs a positive"},
       {{"--fast"}, "unknown argument"},
+      {{"--unlock"}, "--unlock needs KIND:LIST"},
+      {{"--unlock", "stickers:x"}, "--unlock: unlock index 'x'"},
   };
   for (const auto& c : cases) {
     app::AppOptions o;

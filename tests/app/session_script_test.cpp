@@ -30,7 +30,8 @@ TEST(SessionScriptTest, ReadsEveryCommand) {
       "screenshot main_menu-1\n"
       "expect-scene MainMenu\n"
       "expect-scene Login 3.5\n"
-      "expect-text USUÁRIO OU SENHA INVÁLIDOS",
+      "expect-text USUÁRIO OU SENHA INVÁLIDOS\n"
+      "unlock stickers:3,6",
       nullptr);
   ASSERT_TRUE(script);
   struct Expected {
@@ -51,6 +52,7 @@ TEST(SessionScriptTest, ReadsEveryCommand) {
       {Verb::ExpectScene, 10, "MainMenu", "", SessionScript::kDefaultTimeout},
       {Verb::ExpectScene, 11, "Login", "", 3.5},
       {Verb::ExpectText, 12, "", "USUÁRIO OU SENHA INVÁLIDOS", SessionScript::kDefaultTimeout},
+      {Verb::Unlock, 13, "stickers:3,6", "", 0},
   };
   ASSERT_EQ(script->commands.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -84,6 +86,9 @@ TEST(SessionScriptTest, RefusesBadLinesNamingTheLine) {
       {"expect-scene", "line 1: expect-scene takes a scene name"},
       {"expect-scene Login soon", "line 1: the timeout of expect-scene"},
       {"expect-text   ", "line 1: expect-text takes the text"},
+      {"unlock", "line 1: unlock takes one KIND:LIST"},
+      {"unlock stickers:1 prints:2", "line 1: unlock takes one KIND:LIST"},
+      {"unlock hats:1", "line 1: unlock kind 'hats'"},
   };
   for (const auto& c : cases) {
     std::string error;
