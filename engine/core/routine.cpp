@@ -76,6 +76,9 @@ void Routine::promise_type::unhandled_exception() {
   } catch (...) {
     log::error("routine stopped by an unknown exception");
   }
+  // The whole routine stops here, the routines awaiting this one included; it is retired once
+  // control is back in the scheduler.
+  if (state) state->alive = false;
 }
 
 RoutineHandle start_routine_on(SceneObject& owner, Routine routine,

@@ -62,8 +62,11 @@ class Routine {
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
       std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+        // A nested routine that failed or was stopped ends its parents too, instead of
+        // handing back to them as if it had finished.
+        RoutineState* s = h.promise().state;
         auto next = h.promise().continuation;
-        return next ? next : std::noop_coroutine();
+        return next && (!s || s->alive) ? next : std::noop_coroutine();
       }
       void await_resume() noexcept {}
     };

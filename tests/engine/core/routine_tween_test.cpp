@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/tween_runner.h"
+#include "engine/log/log_capture.h"
 
 namespace {
 
@@ -120,6 +122,52 @@ TEST_F(RoutineTest, ExceptionInsideRoutineIsLoggedNotThrown) {
   auto h = owner->start_routine(bad());
   EXPECT_NO_THROW(rt.step(kStep));
   EXPECT_FALSE(h.is_running());
+}
+
+// A failure deep inside stops every routine awaiting it, with one log line for the failure.
+TEST_F(RoutineTest, ANestedRoutineThatThrowsStopsItsParents) {
+  for (bool waitFirst : {false, true}) {
+    SCOPED_TRACE(waitFirst ? "throws after a wait" : "throws at once");
+    marks.clear();
+    auto bad = [waitFirst]() -> Routine {
+      if (waitFirst) co_await engine::next_frame();
+      throw std::runtime_error("boom");
+    };
+    auto middle = [&, this]() -> Routine {
+      co_await bad();
+      mark("after-bad");
+    };
+    auto parent = [&, this]() -> Routine {
+      co_await middle();
+      mark("after-middle");
+      co_await engine::next_frame();
+      mark("later");
+    };
+    engine::log::LogCapture log;
+    auto h = owner->start_routine(parent());
+    for (int i = 0; i < 5; ++i) EXPECT_NO_THROW(rt.step(kStep));
+    EXPECT_TRUE(marks.empty()) << marks.front();
+    EXPECT_FALSE(h.is_running());
+    EXPECT_EQ(log.count("routine stopped by an exception: boom"), 1);
+    EXPECT_EQ(log.lines().size(), 1u);
+  }
+}
+
+TEST_F(RoutineTest, ANestedRoutineThatStopsItsRoutineDoesNotResumeItsParent) {
+  engine::RoutineHandle self;
+  auto child = [&]() -> Routine {
+    co_await engine::next_frame();
+    self.stop();
+  };
+  auto parent = [&, this]() -> Routine {
+    co_await child();
+    mark("after-child");
+  };
+  self = owner->start_routine(parent());
+  rt.step(kStep);
+  rt.step(kStep);
+  EXPECT_TRUE(marks.empty());
+  EXPECT_FALSE(self.is_running());
 }
 
 class TweenTest : public RoutineTest {};
