@@ -6,10 +6,16 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <typeindex>
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/connection.h"
+
 namespace Tavrix {
+
+// Holds a registration on the bus and ends it when destroyed (see engine::Connection).
+using DataConnection = engine::Connection;
 
 // An observer of payloads of type T. Two observers are equal when they call the same handler
 // on the same object, so a component can unregister with a freshly made observer.
@@ -62,17 +68,30 @@ class DataObserver {
 // registration order. Observers registered during a notification are called by it; an
 // observer unregistered during a notification is not called afterwards, and removing one
 // never makes the notification skip an observer that is still registered.
+//
+// Register gives back a subscription: a component keeps it in a DataConnection, which
+// unregisters exactly that observer when the component goes; a caller that drops it
+// unregisters by hand.
 class DataEvent {
  public:
   template <class T>
-  static void Register(DataObserver<T> observer) {
-    auto& entry = m_observers()[GetGenericHash<T>()];
+  static engine::Subscription Register(DataObserver<T> observer) {
+    const std::type_index key = GetGenericHash<T>();
+    auto& entry = m_observers()[key];
     if (!entry.list) entry.list = std::make_shared<List>();
-    entry.list->observers.push_back(std::make_shared<Slot<T>>(std::move(observer)));
+    auto slot = std::make_shared<Slot<T>>(std::move(observer));
+    entry.list->observers.push_back(slot);
+    std::weak_ptr<List> list = entry.list;
+    std::weak_ptr<SlotBase> weak = slot;
+    return engine::Subscription([key, list, weak] {
+      auto l = list.lock();
+      auto s = weak.lock();
+      if (l && s) Remove(key, *l, s.get());
+    });
   }
   template <class T, class C, class H>
-  static void Register(C* object, H handler) {
-    Register<T>(DataObserver<T>::Of(object, handler));
+  static engine::Subscription Register(C* object, H handler) {
+    return Register<T>(DataObserver<T>::Of(object, handler));
   }
 
   template <class T>
@@ -81,16 +100,12 @@ class DataEvent {
     auto it = map.find(GetGenericHash<T>());
     if (it == map.end()) return;
     List& list = *it->second.list;
-    for (std::size_t i = 0; i < list.observers.size(); ++i) {
-      auto* slot = static_cast<Slot<T>*>(list.observers[i].get());
-      if (slot->observer == observer) {
-        list.observers.erase(list.observers.begin() + static_cast<std::ptrdiff_t>(i));
-        for (std::size_t* cursor : list.cursors)
-          if (i < *cursor) --*cursor;
-        break;
+    for (const auto& slot : list.observers) {
+      if (static_cast<Slot<T>*>(slot.get())->observer == observer) {
+        Remove(it->first, list, slot.get());
+        return;
       }
     }
-    if (list.observers.empty()) map.erase(it);
   }
   template <class T, class C, class H>
   static void Unregister(C* object, H handler) {
@@ -117,9 +132,10 @@ class DataEvent {
     }
   }
 
+  // The key of a payload type: its identity itself, since two distinct types may share a hash.
   template <class T>
-  static std::size_t GetGenericHash() {
-    return typeid(T).hash_code();
+  static std::type_index GetGenericHash() {
+    return std::type_index(typeid(T));
   }
 
   // Number of observers of T, for tests and diagnostics.
@@ -157,7 +173,11 @@ class DataEvent {
     std::size_t* cursor;
   };
 
-  static std::map<std::size_t, Entry>& m_observers();
+  // Takes one observer out of its list, keeping running notifications on their next observer,
+  // and drops the type's entry once its list is empty.
+  static void Remove(std::type_index key, List& list, const SlotBase* slot);
+
+  static std::map<std::type_index, Entry>& m_observers();
 };
 
 }  // namespace Tavrix

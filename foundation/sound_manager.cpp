@@ -34,7 +34,7 @@ void store_volume(const char* key, float value) {
 SoundManager* SoundManager::_instance = nullptr;
 
 SoundManager::~SoundManager() {
-  DataEvent::Unregister<SoundManagerStruct>(this, &SoundManager::OnSoundRequest);
+  soundRequests_.reset();
   if (_instance == this) _instance = nullptr;
 }
 
@@ -63,11 +63,11 @@ void SoundManager::on_wake() {
 
 void SoundManager::on_enable() {
   if (_instance != this) return;
-  DataEvent::Register<SoundManagerStruct>(this, &SoundManager::OnSoundRequest);
+  soundRequests_ = DataEvent::Register<SoundManagerStruct>(this, &SoundManager::OnSoundRequest);
 }
 
 void SoundManager::on_disable() {
-  DataEvent::Unregister<SoundManagerStruct>(this, &SoundManager::OnSoundRequest);
+  soundRequests_.reset();
 }
 
 void SoundManager::on_destroy() {

@@ -7,6 +7,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
+#include "engine/core/connection.h"
 #include "foundation/sound_manager_struct.h"
 #include "foundation/sound_property_scriptable.h"
 
@@ -80,6 +81,7 @@ class SoundManager : public engine::Component {
   static SoundManager* _instance;
   std::unique_ptr<engine::AudioSource> ownedMusicSource_;
   bool reportedNoAudio_ = false;
+  engine::Connection soundRequests_;
 };
 
 }  // namespace Tavrix

@@ -8,17 +8,15 @@ namespace shell {
 using Tavrix::DataEvent;
 
 void ModalBackgroundController::on_enable() {
-  DataEvent::Register<shell::OpenModalBackgroundStruct>(
+  openObserver = DataEvent::Register<shell::OpenModalBackgroundStruct>(
       this, &ModalBackgroundController::OpenModalBackgroundStruct);
-  DataEvent::Register<shell::CloseModalBackgroundStruct>(
+  closeObserver = DataEvent::Register<shell::CloseModalBackgroundStruct>(
       this, &ModalBackgroundController::CloseModalBackgroundStruct);
 }
 
 void ModalBackgroundController::on_disable() {
-  DataEvent::Unregister<shell::OpenModalBackgroundStruct>(
-      this, &ModalBackgroundController::OpenModalBackgroundStruct);
-  DataEvent::Unregister<shell::CloseModalBackgroundStruct>(
-      this, &ModalBackgroundController::CloseModalBackgroundStruct);
+  openObserver.reset();
+  closeObserver.reset();
 }
 
 void ModalBackgroundController::OpenModalBackgroundStruct(

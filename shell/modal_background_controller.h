@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/connection.h"
 #include "shell/close_modal_background_struct.h"
 #include "shell/open_modal_background_struct.h"
 
@@ -21,6 +22,10 @@ class ModalBackgroundController : public engine::Component {
  protected:
   void on_enable() override;
   void on_disable() override;
+
+ private:
+  engine::Connection openObserver;
+  engine::Connection closeObserver;
 };
 
 }  // namespace shell

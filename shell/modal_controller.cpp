@@ -16,13 +16,15 @@ void ModalController::on_wake() {
 }
 
 void ModalController::on_enable() {
-  DataEvent::Register<shell::OpenModalStruct>(this, &ModalController::OpenModalStruct);
-  DataEvent::Register<shell::CloseModalStruct>(this, &ModalController::CloseModalStruct);
+  openObserver =
+      DataEvent::Register<shell::OpenModalStruct>(this, &ModalController::OpenModalStruct);
+  closeObserver =
+      DataEvent::Register<shell::CloseModalStruct>(this, &ModalController::CloseModalStruct);
 }
 
 void ModalController::on_disable() {
-  DataEvent::Unregister<shell::OpenModalStruct>(this, &ModalController::OpenModalStruct);
-  DataEvent::Unregister<shell::CloseModalStruct>(this, &ModalController::CloseModalStruct);
+  openObserver.reset();
+  closeObserver.reset();
 }
 
 bool ModalController::Takes(const shell::OpenModalStruct& event) const {
@@ -34,7 +36,8 @@ void ModalController::OpenModalStruct(const shell::OpenModalStruct& event) {
   if (modalUI && modalUI->closeButton) {
     auto onClose = event.OnCloseModal;
     // The name is read when the button is pressed, not now.
-    modalUI->closeButton->add_listener([this, onClose] { CloseFromButton(onClose); });
+    closeListener =
+        modalUI->closeButton->add_listener([this, onClose] { CloseFromButton(onClose); });
   }
   thisModalName = event.modalName;
   closeTaken = false;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/connection.h"
 #include "shell/close_modal_struct.h"
 #include "shell/open_modal_struct.h"
 
@@ -41,10 +42,14 @@ class ModalController : public engine::Component {
   // The close request of a close button: none once this controller has taken a close, since
   // the name it holds then is "None" and would be answered as a close of nothing.
   void CloseFromButton(const std::function<void()>& OnCloseModal);
+  // A close-button listener, which this controller's life bounds.
+  engine::Connection closeListener;
 
  private:
   std::string closingModalName;
   bool closeTaken = false;
+  engine::Connection openObserver;
+  engine::Connection closeObserver;
 };
 
 }  // namespace shell

@@ -17,7 +17,7 @@ void ModalController_Notification::OpenModalStruct(const shell::OpenModalStruct&
   ModalController::OpenModalStruct(event);
   if (thisModalName != event.modalName || !closeButton) return;
   auto onClose = event.OnCloseModal;
-  closeButton->add_listener([this, onClose] { CloseFromButton(onClose); });
+  ownCloseListener = closeButton->add_listener([this, onClose] { CloseFromButton(onClose); });
 }
 
 }  // namespace shell

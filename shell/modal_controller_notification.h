@@ -23,6 +23,9 @@ class ModalController_Notification : public ModalController {
 
   void OpenModalStruct(const shell::OpenModalStruct& event) override;
   void Initialize(const Notification& notification);
+
+ private:
+  engine::Connection ownCloseListener;
 };
 
 }  // namespace shell

@@ -45,23 +45,24 @@ void Swipe::ScreensNumber(int value) {
 void Swipe::on_start() {
   ScreenIndex(initialScreenIndex);
   if (scrollRect) {
-    scrollRect->add_value_changed_listener([this](engine::Vec2 value) { OnValueChanged(value); });
+    listeners.push_back(scrollRect->add_value_changed_listener(
+        [this](engine::Vec2 value) { OnValueChanged(value); }));
   } else {
     engine::log::warning("carousel '" + object().name() + "' has no scroll view");
   }
   if (nextButton) {
-    nextButton->add_listener([this] {
+    listeners.push_back(nextButton->add_listener([this] {
       HideArrows();
       ScreenIndex(currentScreenIndex + 1);
       SwipeAnimation();
-    });
+    }));
   }
   if (previousButton) {
-    previousButton->add_listener([this] {
+    listeners.push_back(previousButton->add_listener([this] {
       HideArrows();
       ScreenIndex(currentScreenIndex - 1);
       SwipeAnimation();
-    });
+    }));
   }
   AdjustScreen();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/component.h"
+#include "engine/core/connection.h"
 #include "engine/core/tween.h"
 #include "engine/core/vec2.h"
 
@@ -60,6 +63,9 @@ class Swipe : public engine::Component {
   void SwipeAnimation();
   void HideArrows();
   void ShowArrows();
+
+  // The scroll and arrow listeners: the arrows may outlive the carousel.
+  std::vector<engine::Connection> listeners;
 };
 
 }  // namespace shell

@@ -10,8 +10,8 @@
 
 namespace engine {
 
-void Button::add_listener(std::function<void()> listener) {
-  if (listener) listeners_.push_back(std::move(listener));
+Subscription Button::add_listener(std::function<void()> listener) {
+  return listeners_.add(std::move(listener));
 }
 
 void Button::remove_all_listeners() {
@@ -24,10 +24,7 @@ bool Button::accepts_clicks() const {
 
 void Button::click() {
   if (!accepts_clicks()) return;
-  // A listener may add or remove listeners (or destroy the scene); run the list as it was.
-  auto listeners = listeners_;
-  for (auto& l : listeners)
-    if (l) l();
+  listeners_.invoke();
 }
 
 void Button::on_pointer_down(const PointerEvent&) {

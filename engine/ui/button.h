@@ -6,6 +6,7 @@
 
 #include "engine/core/color.h"
 #include "engine/core/component.h"
+#include "engine/core/listener_list.h"
 #include "engine/ui/pointer_handler.h"
 
 namespace engine {
@@ -19,7 +20,8 @@ class Button : public Component, public PointerHandler {
   static constexpr double kLookSeconds = 0.08;
   static constexpr float kPressedScale = 0.98f;
 
-  void add_listener(std::function<void()> listener);
+  // Keep the result in an engine::Connection to end the listener with its owner.
+  Subscription add_listener(std::function<void()> listener);
   void remove_all_listeners();
   bool interactable() const { return interactable_; }
   void set_interactable(bool interactable) { interactable_ = interactable; }
@@ -51,7 +53,7 @@ class Button : public Component, public PointerHandler {
   void apply_look(float pressed_amount);
   Graphic* look_target() const;
 
-  std::vector<std::function<void()>> listeners_;
+  ListenerList<> listeners_;
   bool interactable_ = true;
   bool pressed_ = false;
   float pressed_amount_ = 0;  // 0 normal .. 1 pressed, eased over kLookSeconds

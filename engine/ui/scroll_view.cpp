@@ -144,8 +144,8 @@ void ScrollView::set_vertical_normalized_position(float value) {
   set_normalized(1, value);
 }
 
-void ScrollView::add_value_changed_listener(std::function<void(Vec2)> listener) {
-  if (listener) listeners_.push_back(std::move(listener));
+Subscription ScrollView::add_value_changed_listener(std::function<void(Vec2)> listener) {
+  return listeners_.add(std::move(listener));
 }
 
 void ScrollView::notify_if_moved() {
@@ -153,9 +153,7 @@ void ScrollView::notify_if_moved() {
   if (std::fabs(now.x - last_notified_.x) < 1e-6f && std::fabs(now.y - last_notified_.y) < 1e-6f)
     return;
   last_notified_ = now;
-  auto listeners = listeners_;
-  for (auto& l : listeners)
-    if (l) l(now);
+  listeners_.invoke(now);
 }
 
 void ScrollView::on_wake() {

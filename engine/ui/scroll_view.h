@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/listener_list.h"
 #include "engine/core/vec2.h"
 #include "engine/ui/pointer_handler.h"
 
@@ -34,7 +35,8 @@ class ScrollView : public Component, public PointerHandler {
   void set_vertical_normalized_position(float value);
   Vec2 normalized_position() const;
 
-  void add_value_changed_listener(std::function<void(Vec2)> listener);
+  // Keep the result in an engine::Connection to end the listener with its owner.
+  Subscription add_value_changed_listener(std::function<void(Vec2)> listener);
   void remove_all_listeners() { listeners_.clear(); }
 
   Vec2 velocity() const { return velocity_; }
@@ -63,7 +65,7 @@ class ScrollView : public Component, public PointerHandler {
   void set_normalized(int axis, float value);
   void notify_if_moved();
 
-  std::vector<std::function<void(Vec2)>> listeners_;
+  ListenerList<Vec2> listeners_;
   Vec2 velocity_{};
   bool dragging_ = false;
   Vec2 drag_start_content_{};

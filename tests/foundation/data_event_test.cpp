@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/data_event.h"
+#include "tests/foundation/data_event_twin.h"
 
 namespace {
 
@@ -150,6 +151,56 @@ TEST_F(DataEventTest, CallableObserversUseOwnerAndTag) {
   DataEvent::Unregister(make());
   DataEvent::Notify(Ping{});
   EXPECT_EQ(hits, 1);
+}
+
+// Two types of one name, each in its own file's anonymous namespace, share a hash code: each
+// keeps its own observers.
+TEST_F(DataEventTest, TypesOfOneNameInDifferentFilesKeepTheirOwnObservers) {
+  Tavrix::DataConnection twin = data_event_twin::RegisterTwin();
+  a.Subscribe();
+  DataEvent::Notify(Ping{1});
+  EXPECT_EQ(data_event_twin::TwinCalls(), 0);
+  EXPECT_EQ(DataEvent::ObserverCount<Ping>(), 1u);
+  data_event_twin::NotifyTwin();
+  EXPECT_EQ(data_event_twin::TwinCalls(), 1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"A:1"}));
+}
+
+// The connection Register gives ends exactly its own observer, once, whenever it goes; a
+// dropped one leaves the observer registered.
+TEST_F(DataEventTest, AConnectionUnregistersItsOwnObserverWhenItGoes) {
+  {
+    Tavrix::DataConnection kept = DataEvent::Register<Ping>(&a, &Listener::OnPing);
+    a.Subscribe();  // the same observer once more, without a connection
+    DataEvent::Notify(Ping{1});
+  }
+  DataEvent::Notify(Ping{2});
+  EXPECT_EQ(calls, (std::vector<std::string>{"A:1", "A:1", "A:2"}));
+  a.Unsubscribe();
+  EXPECT_FALSE(DataEvent::HasEntry<Ping>()) << "the last one gone drops the entry";
+
+  calls.clear();
+  Tavrix::DataConnection stale = DataEvent::Register<Ping>(&b, &Listener::OnPing);
+  b.Unsubscribe();  // unregistered by hand first: the connection then has nothing to end
+  c.Subscribe();
+  stale.reset();
+  DataEvent::Notify(Ping{3});
+  EXPECT_EQ(calls, (std::vector<std::string>{"C:3"}));
+}
+
+TEST_F(DataEventTest, AConnectionEndedDuringANotificationSkipsNobodyElse) {
+  Tavrix::DataConnection ofB;
+  a.action = [&](Listener&) { ofB.reset(); };
+  Tavrix::DataConnection ofA = DataEvent::Register<Ping>(&a, &Listener::OnPing);
+  ofB = DataEvent::Register<Ping>(&b, &Listener::OnPing);
+  c.Subscribe();
+  DataEvent::Notify(Ping{4});
+  EXPECT_EQ(calls, (std::vector<std::string>{"A:4", "C:4"}));
+  a.action = [&](Listener&) { ofA.reset(); };
+  calls.clear();
+  DataEvent::Notify(Ping{5});
+  DataEvent::Notify(Ping{6});
+  EXPECT_EQ(calls, (std::vector<std::string>{"A:5", "C:5", "C:6"}));
 }
 
 }  // namespace

@@ -265,5 +265,19 @@ TEST_F(ShellTest, NewSwipeNamesStraightGesturesOnly) {
   }
 }
 
+// The arrows live on beside the carousel: once it is gone their clicks must not reach it.
+TEST_F(SwipeTest, ArrowsThatOutliveTheCarouselNoLongerReachIt) {
+  build(3, 1);
+  ASSERT_TRUE(shown("Next"));
+  ASSERT_TRUE(shown("Previous"));
+  harness.find("Carousel:Canvas/Scroll")->destroy();
+  step();
+  harness.component<engine::Button>("Carousel:Canvas/Next")->click();
+  harness.component<engine::Button>("Carousel:Canvas/Previous")->click();
+  step();
+  EXPECT_TRUE(shown("Next"));
+  EXPECT_TRUE(shown("Previous"));
+}
+
 }  // namespace
 }  // namespace shell_test

@@ -107,6 +107,27 @@ TEST_F(ButtonTest, ListenersMayChangeTheListDuringAClick) {
   EXPECT_EQ(clicks, 2);
 }
 
+// A listener kept in a connection ends with it, also in the middle of a click; a connection
+// that outlives its button is harmless.
+TEST_F(ButtonTest, AListenerKeptInAConnectionEndsWithIt) {
+  int kept = 0, later = 0;
+  Connection first = button->add_listener([&] { ++kept; });
+  Connection second;
+  button->add_listener([&] { second.reset(); });
+  second = button->add_listener([&] { ++later; });
+  button->click();
+  EXPECT_EQ(kept, 1);
+  EXPECT_EQ(later, 0) << "ended by an earlier listener of the same click";
+  first.reset();
+  button->click();
+  EXPECT_EQ(kept, 1);
+  EXPECT_EQ(clicks, 2) << "a dropped subscription keeps its listener";
+  Connection outliving = button->add_listener([] {});
+  button->object().destroy();
+  h.advance_frames(1);
+  outliving.reset();
+}
+
 TEST_F(ButtonTest, ToggleFlipsOnTapAndNotifiesOnlyOnChange) {
   EXPECT_FALSE(toggle->is_on());
   EXPECT_FALSE(toggle->checkmark->active_self());
