@@ -4,6 +4,7 @@
 #include "scenes/account_screens.h"
 #include "scenes/coming_soon_screen.h"
 #include "scenes/main_menu_screen.h"
+#include "scenes/poster_route_screen.h"
 #include "scenes/scene_builders.h"
 #include "shell/modal_name.h"
 #include "shell/scene_name.h"
@@ -19,6 +20,8 @@ void register_all_scenes(engine::SceneManager& scenes) {
   scenes.register_builder(SceneName::RecoverPassword, build_recover_password_screen);
   scenes.register_builder(SceneName::Profile, build_profile_screen);
   scenes.register_builder(SceneName::MainMenu, build_main_menu_screen);
+  scenes.register_builder(SceneName::Game_Totem, build_poster_route_screen);
+  scenes.register_builder(SceneName::Game_TotemScan, build_poster_scan_screen);
   scenes.register_builder("RaycastCanvas_Foreground", build_raycast_canvas_foreground_scene);
   scenes.register_builder(ModalName::Modal_Background, build_modal_background_scene);
   scenes.register_builder(ModalName::Modal_Notification, build_modal_notification_scene);

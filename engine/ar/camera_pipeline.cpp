@@ -125,11 +125,14 @@ bool CameraPipeline::step_once(CameraFrame& scratch) {
   }
   TrackedImagesChanged report = tracker_.process(scratch, intrinsics);
   ++frames_tracked_;
-  enqueue(std::move(report), source_ ? to_texture(scratch) : nullptr);
+  const bool framed = source_ && scratch.valid();
+  enqueue(std::move(report), framed ? to_texture(scratch) : nullptr, intrinsics,
+          framed ? scratch.width : 640, framed ? scratch.height : 480);
   return true;
 }
 
-void CameraPipeline::enqueue(TrackedImagesChanged report, std::shared_ptr<const Texture> picture) {
+void CameraPipeline::enqueue(TrackedImagesChanged report, std::shared_ptr<const Texture> picture,
+                             const CameraIntrinsics& intrinsics, int width, int height) {
   std::vector<TrackedImage> now = tracker_.trackables();
   std::lock_guard lock(mutex_);
   if (!report.empty()) {
@@ -139,6 +142,9 @@ void CameraPipeline::enqueue(TrackedImagesChanged report, std::shared_ptr<const 
       pending_.push_back(std::move(report));
   }
   pending_trackables_ = std::move(now);
+  pending_intrinsics_ = intrinsics;
+  pending_width_ = width;
+  pending_height_ = height;
   if (picture) pending_picture_ = std::move(picture);
 }
 
@@ -179,6 +185,9 @@ void CameraPipeline::poll() {
     picture = std::move(pending_picture_);
     pending_picture_.reset();
     trackables_ = pending_trackables_;
+    intrinsics_ = pending_intrinsics_;
+    frame_width_ = pending_width_;
+    frame_height_ = pending_height_;
   }
   if (picture) {
     picture_ = std::move(picture);

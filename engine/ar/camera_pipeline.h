@@ -52,6 +52,11 @@ class CameraPipeline : public ImageTracker {
 
   // The newest camera picture (RGBA, converted on the worker), or null before the first one.
   std::shared_ptr<const Texture> picture() const { return picture_; }
+  // The lens and frame size of the newest tracked frame (a 640x480 guess before the first),
+  // for drawing over the picture where the tracker found something.
+  const CameraIntrinsics& intrinsics() const { return intrinsics_; }
+  int frame_width() const { return frame_width_; }
+  int frame_height() const { return frame_height_; }
   // Bumped each time poll() takes a newer picture.
   std::uint64_t picture_serial() const { return picture_serial_; }
 
@@ -78,7 +83,8 @@ class CameraPipeline : public ImageTracker {
   void run_worker();
   // Reads, processes and converts one frame; false when the source has nothing more.
   bool step_once(CameraFrame& scratch);
-  void enqueue(TrackedImagesChanged report, std::shared_ptr<const Texture> picture);
+  void enqueue(TrackedImagesChanged report, std::shared_ptr<const Texture> picture,
+               const CameraIntrinsics& intrinsics, int width, int height);
 
   std::unique_ptr<CameraSource> owned_source_;
   std::unique_ptr<ImageTracker> owned_tracker_;
@@ -92,6 +98,9 @@ class CameraPipeline : public ImageTracker {
   std::vector<TrackedImagesChanged> pending_;
   std::vector<TrackedImage> pending_trackables_;
   std::shared_ptr<const Texture> pending_picture_;
+  CameraIntrinsics pending_intrinsics_ = CameraIntrinsics::for_frame(640, 480);
+  int pending_width_ = 640;
+  int pending_height_ = 480;
   bool source_done_ = false;
 
   std::condition_variable wake_;
@@ -104,6 +113,9 @@ class CameraPipeline : public ImageTracker {
   std::shared_ptr<const Texture> picture_;
   std::uint64_t picture_serial_ = 0;
   std::vector<TrackedImage> trackables_;
+  CameraIntrinsics intrinsics_ = CameraIntrinsics::for_frame(640, 480);
+  int frame_width_ = 640;
+  int frame_height_ = 480;
 };
 
 }  // namespace engine

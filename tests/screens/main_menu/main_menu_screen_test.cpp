@@ -124,21 +124,25 @@ TEST_F(MainMenuScreenTest, EachIconOpensItsPageThroughARealTouch) {
                         links->get_string("youtube"), links->get_string("linkedin")}));
 }
 
-TEST_F(MainMenuScreenTest, GamesNotInTheBuildSayComingSoonAndLeadBack) {
+TEST_F(MainMenuScreenTest, GameCardsOpenTheirGamesOrComingSoonAndLeadBack) {
   Start();
   struct Case {
     const char* button;
     const char* scene;
+    const char* back;  // the way back to the menu, under the scene
   };
-  for (auto c : {Case{"TotemButton", "Game_Totem_Swipe"}, Case{"CafeButton", "Game_Cafe"}}) {
+  for (auto c :
+       {Case{"TotemButton", "Game_Totem_Swipe", "TotemCanvas/SafeArea/Content/TitleBar/BackButton"},
+        Case{"CafeButton", "Game_Cafe", "ComingSoonCanvas/SafeArea/Content/Panel/BackToMenu"}}) {
     ASSERT_TRUE(driver.press(kMenu + c.button)) << c.button;
     ASSERT_TRUE(ShowsScene(c.scene)) << c.button;
-    auto* headline = harness.component<engine::Label>(
-        std::string(c.scene) + ":ComingSoonCanvas/SafeArea/Content/Panel/Headline");
-    ASSERT_NE(headline, nullptr) << c.scene;
-    EXPECT_EQ(headline->text(), "EM BREVE");
-    ASSERT_TRUE(
-        driver.press(std::string(c.scene) + ":ComingSoonCanvas/SafeArea/Content/Panel/BackToMenu"));
+    if (std::string(c.scene) == "Game_Cafe") {
+      auto* headline = harness.component<engine::Label>(
+          std::string(c.scene) + ":ComingSoonCanvas/SafeArea/Content/Panel/Headline");
+      ASSERT_NE(headline, nullptr) << c.scene;
+      EXPECT_EQ(headline->text(), "EM BREVE");
+    }
+    ASSERT_TRUE(driver.press(std::string(c.scene) + ":" + c.back)) << c.scene;
     ASSERT_TRUE(ShowsScene("MainMenu")) << c.scene;
   }
   ASSERT_TRUE(driver.press(kMenu + "ProfileButton"));

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <functional>
+
+struct TotemScanUI_Parameters {
+  std::function<void()> OnExitButtonClick;
+};

@@ -1,0 +1,43 @@
+#include "games/poster_route/video_player_controller.h"
+
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/raw_image.h"
+
+void VideoPlayerController::on_wake() {
+  if (videoPlayer) videoPlayer->set_looping(false);
+}
+
+void VideoPlayerController::on_start() {
+  if (playButton)
+    playButton->add_listener([this] {
+      SetVideoPlayerButtonPlayByState(false);
+      if (videoPlayer) videoPlayer->play();
+    });
+  if (stopButton)
+    stopButton->add_listener([this] {
+      SetVideoPlayerButtonPlayByState(true);
+      if (videoPlayer) videoPlayer->stop();
+    });
+  SetVideoPlayerButtonPlayByState(true);
+}
+
+void VideoPlayerController::SetVideoPlayerButtonPlayByState(bool state) {
+  if (playButton) playButton->object().set_active(state);
+  if (stopButton) stopButton->object().set_active(!state);
+}
+
+void VideoPlayerController::on_update() {
+  if (!videoPlayer) return;
+  videoPlayer->advance(engine::Runtime::current().time().delta());
+  const auto& target = videoPlayer->target();
+  if (!screen || !target || target->revision() == shownRevision_) return;
+  shownRevision_ = target->revision();
+  auto picture = std::make_shared<engine::Texture>();
+  picture->name = "video";
+  picture->width = target->width();
+  picture->height = target->height();
+  picture->rgba = target->rgba();
+  screen->texture = std::move(picture);
+}

@@ -1,0 +1,224 @@
+#include "scenes/poster_route_screen.h"
+
+#include <string>
+
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/shadow.h"
+#include "foundation/sound_manager_struct.h"
+#include "games/poster_route/pyrelle_blink.h"
+#include "games/poster_route/question_ui.h"
+#include "games/poster_route/route_data.h"
+#include "games/poster_route/teshko_blink.h"
+#include "games/poster_route/totem_controller.h"
+#include "games/poster_route/totem_ui.h"
+#include "rewards/all_rewards.h"
+#include "scenes/account_screen_kit.h"
+#include "scenes/scene_textures.h"
+#include "scenes/style.h"
+#include "scenes/ui_kit.h"
+
+namespace scenes {
+
+namespace {
+
+constexpr float kCardWidth = 920;
+constexpr float kCardHeight = 320;
+constexpr float kInner = style::kPanelWidth - 2 * style::kPanelPadding;
+
+struct CharacterLook {
+  const char* name;
+  const char* tagline;
+  const char* picture;
+  engine::Color color;
+};
+
+constexpr CharacterLook kLooks[3] = {
+    {"Morvain", "O barista da madrugada", "characters/morvain", style::kMorvain},
+    {"Teshko", "Cultiva café na serra", "characters/teshko", style::kTeshko},
+    {"Pyrelle", "Mestre da torra", "characters/pyrelle", style::kPyrelle}};
+
+engine::CanvasGroup& make_screen_group(engine::SceneObject& parent, const char* name) {
+  engine::RectTransform& rt = make_stretched(parent, name);
+  auto& group = rt.object().add_component<engine::CanvasGroup>();
+  group.set_alpha(0);
+  group.set_blocks_touches(false);
+  return group;
+}
+
+engine::Label& make_heading(engine::SceneObject& parent, std::string text, float top,
+                            float size = style::kHeadingSize) {
+  engine::RectTransform& rt = account_kit::make_row(parent, "Heading", top, {kCardWidth, 88});
+  engine::Label& label =
+      add_label(rt.object(), std::move(text), size, true, style::kInkOnBackground);
+  label.auto_size = true;
+  return label;
+}
+
+// A character card: a glow in the character's colour behind it (the highlight) and its
+// content (portrait, name, tagline) in a group that dims when another is chosen.
+CharacterButton make_character_card(engine::SceneObject& parent, const CharacterLook& look,
+                                    float top) {
+  engine::RectTransform& rt =
+      account_kit::make_row(parent, look.name, top, {kCardWidth, kCardHeight});
+  CharacterButton out;
+  engine::RectTransform& glow = make_stretched(rt.object(), "Highlight");
+  glow.size_delta = {24, 24};
+  out.background = &add_image(glow.object(), look.color, style::kPanelRadius + 12);
+  out.background->catches_touches = false;
+
+  engine::RectTransform& card = make_stretched(rt.object(), "Card");
+  add_image(card.object(), style::kSurface, style::kPanelRadius);
+  out.button = &rt.object().add_component<engine::Button>();
+  out.canvasGroup = &card.object().add_component<engine::CanvasGroup>();
+
+  engine::RectTransform& disc =
+      make_rect(card.object(), "Portrait", {0.0f, 0.5f}, {40, 0}, {248, 248});
+  add_image(disc.object(), look.color, 124).catches_touches = false;
+  engine::Image* faces[2] = {nullptr, nullptr};
+  for (int f = 0; f < 2; ++f) {
+    engine::RectTransform& face =
+        make_rect(disc.object(), f == 0 ? "A" : "B", {0.5f, 0.5f}, {}, {232, 232});
+    engine::Image& image = add_image(face.object(), engine::Color::white());
+    image.catches_touches = false;
+    image.preserve_aspect = true;
+    if (auto texture = load_image(std::string(look.picture) + (f == 0 ? "_a.png" : "_b.png")))
+      image.texture = std::move(texture);
+    faces[f] = &image;
+  }
+  faces[1]->color.a = 0;
+  const std::string name = look.name;
+  if (name == "Pyrelle") {
+    auto& blink = disc.object().add_component<PyrelleBlink>();
+    blink.imageA = faces[0];
+    blink.imageB = faces[1];
+  } else if (name == "Teshko") {
+    auto& blink = disc.object().add_component<TeshkoBlink>();
+    blink.imageA = faces[0];
+    blink.imageB = faces[1];
+  }
+  engine::RectTransform& title =
+      make_rect(card.object(), "Name", {1.0f, 0.5f}, {-40, 44}, {560, 80});
+  engine::Label& nameLabel = add_label(title.object(), name, style::kHeadingSize, true, look.color);
+  nameLabel.h_align = engine::HorizontalAlign::Left;
+  engine::RectTransform& line =
+      make_rect(card.object(), "Tagline", {1.0f, 0.5f}, {-40, -44}, {560, 64});
+  engine::Label& tagLabel =
+      add_label(line.object(), look.tagline, style::kCaptionSize, false, style::kInkOnSurface);
+  tagLabel.h_align = engine::HorizontalAlign::Left;
+  return out;
+}
+
+QuestionUI& make_question(engine::SceneObject& quiz, const CharacterLook& look, int routeIndex,
+                          const QuizQuestion& text) {
+  engine::RectTransform& holder =
+      make_stretched(quiz, std::string(look.name) + "-" + std::to_string(routeIndex));
+  auto& question = holder.object().add_component<QuestionUI>();
+  question.tipGroup = &holder.object();
+
+  engine::RectTransform& panel = make_panel(holder.object(), "Panel", {style::kPanelWidth, 1320});
+  panel.anchored_position = {0, -40};
+  make_badge(panel.object(), "Badge", std::to_string(routeIndex), look.color, {0.5f, 1.0f},
+             {0, -style::kPanelPadding}, style::kIconButtonSize);
+  engine::RectTransform& who =
+      make_rect(panel.object(), "Title", {0.5f, 1.0f}, {0, -216}, {kInner, 64});
+  add_label(who.object(), "PERGUNTA DE " + std::string(look.name), style::kBodySize, true,
+            look.color)
+      .auto_size = true;
+  engine::RectTransform& body =
+      make_rect(panel.object(), "Question", {0.5f, 1.0f}, {0, -304}, {kInner, 400});
+  engine::Label& q =
+      add_label(body.object(), text.question, style::kBodySize, false, style::kInkOnSurface);
+  q.v_align = engine::VerticalAlign::Top;
+  q.auto_size = true;
+  for (std::size_t a = 0; a < text.answers.size(); ++a) {
+    engine::Button& answer = account_kit::make_secondary_button(
+        panel.object(), "Answer" + std::to_string(a + 1), text.answers[a],
+        752 + static_cast<float>(a) * 176, kInner, true);
+    answer.add_listener([] { Tavrix::SoundManagerStruct::PlaySound("Button"); });
+    question.answerButtons.push_back(&answer);
+    if (static_cast<int>(a) == text.correct) question.correctButton = &answer;
+  }
+  return question;
+}
+
+}  // namespace
+
+void build_poster_route_screen(engine::Scene& scene) {
+  RouteData data = RouteData::Load();
+  auto rewards = AllRewards::Load();
+  data.CheckCatalogue(*rewards);
+
+  engine::SceneObject& canvas = make_canvas(scene, "TotemCanvas");
+  engine::SceneObject& background = make_night_background(canvas);
+  auto& backgroundGroup = background.add_component<engine::CanvasGroup>();
+  engine::SceneObject& content = make_safe_content(canvas);
+
+  auto& ui = canvas.add_component<TotemUI>();
+  ui.backgroundCanvasGroup = &backgroundGroup;
+
+  // Screens first, so the title bar (exit) stays on top of all of them.
+  engine::SceneObject& screens = make_stretched(content, "Screens").object();
+  ui.selectCharacterCanvasGroup = &make_screen_group(screens, "SelectCharacter");
+  engine::SceneObject& select = ui.selectCharacterCanvasGroup->object();
+  make_heading(select, "ESCOLHA SEU PERSONAGEM", 176);
+  CharacterButton* targets[3] = {&ui.morvainButton, &ui.teshkoButton, &ui.pyrelleButton};
+  for (int c = 0; c < 3; ++c) {
+    *targets[c] = make_character_card(select, kLooks[c], 320 + static_cast<float>(c) * 384);
+    targets[c]->button->add_listener([] { Tavrix::SoundManagerStruct::PlaySound("Button"); });
+  }
+  ui.selectCharacterButton = &make_primary_button(select, "ConfirmButton", "COMEÇAR A ROTA",
+                                                  {0.5f, 0.0f}, {0, 96}, kCardWidth);
+
+  ui.goToPosterCanvasGroup = &make_screen_group(screens, "GoToPoster");
+  engine::SceneObject& go = ui.goToPosterCanvasGroup->object();
+  engine::RectTransform& goPanel = make_panel(go, "Panel", {style::kPanelWidth, 880});
+  make_badge(goPanel.object(), "Badge", "★", style::kPrimary, {0.5f, 1.0f},
+             {0, -style::kPanelPadding}, style::kIconButtonSize);
+  engine::RectTransform& message =
+      make_rect(goPanel.object(), "Message", {0.5f, 1.0f}, {0, -232}, {kInner, 200});
+  ui.messageText = &add_label(message.object(), TotemUI::MessageFor(1), style::kTitleSize, true,
+                              style::kInkOnSurface);
+  ui.messageText->auto_size = true;
+  engine::RectTransform& hint =
+      make_rect(goPanel.object(), "Hint", {0.5f, 1.0f}, {0, -456}, {kInner, 160});
+  add_label(hint.object(), "Encontre o pôster com esse número e aponte a câmera para ele.",
+            style::kBodySize, false, style::kInkOnSurface)
+      .auto_size = true;
+  ui.openScanButton = &make_primary_button(goPanel.object(), "OpenScanButton", "ESCANEAR PÔSTER",
+                                           {0.5f, 0.0f}, {0, style::kPanelPadding}, kInner);
+  ui.openScanButton->add_listener([] { Tavrix::SoundManagerStruct::PlaySound("Button"); });
+
+  ui.quizCanvasGroup = &make_screen_group(screens, "Quiz");
+  AllQuestions questions;
+  questions.characterQuestions.resize(RouteData::kCharacters);
+  for (int c = 0; c < RouteData::kCharacters; ++c) {
+    auto& list = questions.characterQuestions[c].questions;
+    list.assign(data.questions[c].size(), nullptr);
+    for (std::size_t i = 0; i < data.questions[c].size(); ++i)
+      if (data.questions[c][i])
+        list[i] = &make_question(ui.quizCanvasGroup->object(), kLooks[c], static_cast<int>(i),
+                                 *data.questions[c][i]);
+  }
+
+  ui.scannerCanvasGroup = &make_screen_group(screens, "Scanner");
+  make_heading(ui.scannerCanvasGroup->object(), "APONTE A CÂMERA PARA O PÔSTER", 176,
+               style::kBodySize);
+
+  ui.exitButton = &account_kit::make_title_bar(content, "A ROTA");
+  ui.exitButton->add_listener([] { Tavrix::SoundManagerStruct::PlaySound("Button"); });
+
+  auto& controller = canvas.add_component<TotemController>();
+  controller.totemUI = &ui;
+  controller.allQuestions = std::move(questions);
+  controller.allRewards = std::move(rewards);
+  controller.allRoutes = data.routes;
+  controller.dataErrors = data.errors;
+}
+
+}  // namespace scenes
