@@ -1,11 +1,115 @@
 #include "app/app_options.h"
 
-#include <charconv>
-#include <string_view>
+#include <CLI/CLI.hpp>
 
+#include <vector>
+
+#include "engine/platform/app_info.h"
 #include "rewards/reward_unlock.h"
 
 namespace app {
+
+namespace {
+
+const std::vector<std::string> kCameraKinds = {"webcam", "video", "virtual"};
+
+// Every option of the game, with its help text. `camera` receives the raw values of
+// `--camera KIND [FILE]`, checked in parse_options since the file belongs to one kind only.
+void describe_options(CLI::App& cli, AppOptions& out, std::vector<std::string>& camera) {
+  // Extras are kept and refused afterwards, to name the first one as it was given.
+  cli.allow_extras();
+  cli.set_help_flag("-h,--help", "show this text and stop");
+  cli.set_version_flag("--version", engine::AppInfo().version(), "print the version and stop");
+  cli.add_option("--data-dir", out.dataDir,
+                 "keep settings, secrets and the log in DIR\n(default: "
+                 "$XDG_DATA_HOME/rota-do-cafe or ~/.local/share/rota-do-cafe)")
+      ->type_name("DIR");
+  cli.add_flag("--headless", out.headless,
+               "run without a window on the simulated clock, 60 frames a second;\nstops after "
+               "--frames (default " +
+                   std::to_string(AppOptions::kDefaultHeadlessFrames) + ")");
+  cli.add_option("--screenshots", out.screenshots,
+                 "write a PNG of every " + std::to_string(AppOptions::kScreenshotEvery) +
+                     "th frame and of the last one into DIR")
+      ->type_name("DIR");
+  cli.add_option("--frames", out.frames, "stop after N frames")
+      ->type_name("N")
+      ->check(CLI::Validator(
+          [](std::string& v) -> std::string {
+            long n = 0;
+            std::size_t used = 0;
+            try {
+              n = std::stol(v, &used);
+            } catch (const std::exception&) {
+              used = 0;
+            }
+            if (used == 0 || used != v.size() || n <= 0)
+              return "needs a positive whole number, not '" + v + "'";
+            return {};
+          },
+          "", ""));
+  cli.add_option("--server", out.serverUrl,
+                 "the account server to use; without it the game starts the\nreference server "
+                 "on a free local port, with its data and outbox\n(the e-mails with recovery "
+                 "codes) in the data folder")
+      ->type_name("URL")
+      ->check(CLI::Validator(
+          [](std::string& v) -> std::string {
+            if (v.starts_with("http://") || v.starts_with("https://")) return {};
+            return "needs an http:// or https:// address, not '" + v + "'";
+          },
+          "", ""));
+  cli.add_option("--script", out.script,
+                 "with --headless: play the session script FILE (see the README)")
+      ->type_name("FILE");
+  cli.add_option("--camera", camera, "webcam, video FILE or virtual (default virtual)")
+      ->type_name("KIND [FILE]")
+      ->expected(1, 2);
+  cli.add_option("--unlock", out.unlocks,
+                 "unlock rewards without playing (repeatable): stickers or\nprints, then all or "
+                 "indexes, e.g. stickers:3,6 prints:all")
+      ->type_name("KIND:LIST")
+      ->allow_extra_args(false)
+      ->check(CLI::Validator(
+          [](std::string& v) -> std::string {
+            std::string why;
+            return RewardUnlock::Parse(v, &why) ? std::string() : why;
+          },
+          "", ""));
+  cli.add_flag(
+      "--dev", out.development,
+      "development run: sets the engine's development flag\n(as when run inside the editor)");
+  cli.add_option("--scene", out.scene,
+                 "after the splash, show scene NAME instead of sign-in\nor the menu (development "
+                 "entries)")
+      ->type_name("NAME");
+}
+
+// CLI11 accepts an empty value ("--data-dir ''"); none of the game's options has a use for one.
+std::optional<std::string> refuse_empty_values(const CLI::App& cli) {
+  for (const CLI::Option* option : cli.get_options()) {
+    for (const std::string& value : option->results())
+      if (value.empty()) return option->get_name() + " needs a value";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> read_camera(const std::vector<std::string>& camera, AppOptions& out) {
+  if (camera.empty()) return std::nullopt;
+  const std::string& kind = camera[0];
+  if (std::find(kCameraKinds.begin(), kCameraKinds.end(), kind) == kCameraKinds.end())
+    return "--camera needs webcam, video FILE or virtual, not '" + kind + "'";
+  out.camera = kind;
+  if (kind == "video") {
+    if (camera.size() < 2 || camera[1].empty()) return "--camera video needs a file";
+    out.cameraVideo = std::filesystem::path(camera[1]);
+  } else if (camera.size() > 1) {
+    return "--camera " + kind + " takes no file, but got '" + camera[1] + "'";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 std::optional<long> AppOptions::frame_limit() const {
   if (frames) return frames;
@@ -14,82 +118,38 @@ std::optional<long> AppOptions::frame_limit() const {
 }
 
 std::optional<std::string> parse_options(int argc, const char* const* argv, AppOptions& out) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    auto value = [&]() -> std::optional<std::string_view> {
-      if (i + 1 >= argc) return std::nullopt;
-      return std::string_view(argv[++i]);
-    };
-    if (arg == "--help" || arg == "-h") {
-      out.help = true;
-    } else if (arg == "--headless") {
-      out.headless = true;
-    } else if (arg == "--camera") {
-      auto v = value();
-      if (!v || (*v != "webcam" && *v != "video" && *v != "virtual"))
-        return "--camera needs webcam, video FILE or virtual";
-      out.camera = std::string(*v);
-      if (*v == "video") {
-        auto file = value();
-        if (!file || file->empty()) return "--camera video needs a file";
-        out.cameraVideo = std::filesystem::path(*file);
-      }
-    } else if (arg == "--unlock") {
-      auto v = value();
-      if (!v) return "--unlock needs KIND:LIST, e.g. stickers:3,6 or prints:all";
-      std::string why;
-      if (!RewardUnlock::Parse(*v, &why)) return "--unlock: " + why;
-      out.unlocks.emplace_back(*v);
-    } else if (arg == "--data-dir" || arg == "--screenshots" || arg == "--frames" ||
-               arg == "--server" || arg == "--script") {
-      auto v = value();
-      if (!v || v->empty()) return std::string(arg) + " needs a value";
-      if (arg == "--data-dir") {
-        out.dataDir = std::filesystem::path(*v);
-      } else if (arg == "--script") {
-        out.script = std::filesystem::path(*v);
-      } else if (arg == "--screenshots") {
-        out.screenshots = std::filesystem::path(*v);
-      } else if (arg == "--frames") {
-        long n = 0;
-        auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
-        if (ec != std::errc() || end != v->data() + v->size() || n <= 0)
-          return "--frames needs a positive whole number, not '" + std::string(*v) + "'";
-        out.frames = n;
-      } else {
-        if (!v->starts_with("http://") && !v->starts_with("https://"))
-          return "--server needs an http:// or https:// address";
-        out.serverUrl = std::string(*v);
-      }
-    } else {
-      return "unknown argument '" + std::string(arg) + "'";
-    }
+  CLI::App cli;
+  std::vector<std::string> camera;
+  describe_options(cli, out, camera);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    out.help = true;
+    return std::nullopt;
+  } catch (const CLI::CallForVersion&) {
+    out.version = true;
+    return std::nullopt;
+  } catch (const CLI::ParseError& e) {
+    return std::string(e.what());
   }
+  if (!cli.remaining().empty()) return "unknown argument '" + cli.remaining().front() + "'";
+  if (auto error = refuse_empty_values(cli)) return error;
+  if (auto error = read_camera(camera, out)) return error;
   if (out.script && !out.headless) return "--script plays headless: add --headless";
   return std::nullopt;
 }
 
 std::string usage(const std::string& program) {
-  return "Usage: " + program +
-         " [options]\n"
-         "  --data-dir DIR      keep settings, secrets and the log in DIR\n"
-         "                      (default: $XDG_DATA_HOME/rota-do-cafe or ~/.local/share/...)\n"
-         "  --headless          run without a window on the simulated clock, 60 frames per\n"
-         "                      second; stops after --frames (default " +
-         std::to_string(AppOptions::kDefaultHeadlessFrames) +
-         ")\n"
-         "  --screenshots DIR   write a PNG of every " +
-         std::to_string(AppOptions::kScreenshotEvery) +
-         "th frame and of the last one into DIR\n"
-         "  --frames N          stop after N frames\n"
-         "  --server URL        the account server to use; without it the game starts the\n"
-         "                      reference server on a free local port, with its data and\n"
-         "                      outbox (the e-mails with recovery codes) in the data folder\n"
-         "  --script FILE       with --headless: play the session script FILE (README)\n"
-         "  --camera KIND       webcam, video FILE or virtual (default virtual)\n"
-         "  --unlock KIND:LIST  unlock rewards without playing (repeatable): stickers or\n"
-         "                      prints, then all or indexes, e.g. stickers:3,6 prints:all\n"
-         "  --help              show this text\n";
+  CLI::App cli("Rota do Café: the game, in a portrait window or headless.", program);
+  AppOptions ignored;
+  std::vector<std::string> camera;
+  describe_options(cli, ignored, camera);
+  cli.get_formatter()->column_width(28);
+  return cli.help();
+}
+
+std::string version_line(const std::string& program) {
+  return program + " " + engine::AppInfo().version() + "\n";
 }
 
 }  // namespace app

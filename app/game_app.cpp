@@ -123,6 +123,7 @@ bool GameApp::start() {
   engine::PlatformConfig config;
   config.data_dir = dataDir_;
   config.asset_roots = asset_roots();
+  config.development = options_.development;
   platform_ = std::make_unique<engine::Platform>(config);
   runtime_ = std::make_unique<engine::Runtime>();
   input_ = std::make_unique<engine::Input>(*runtime_);
@@ -151,7 +152,7 @@ bool GameApp::start() {
       return false;
     }
   }
-  game_boot::Install(*runtime_, serverUrl_);
+  game_boot::Install(*runtime_, serverUrl_, options_.scene.value_or(""));
   apply_unlocks();
   return game_boot::LoadFirstScene(*runtime_);
 }
@@ -175,6 +176,12 @@ int GameApp::run() {
         engine::DesktopWindow::no_display_message("neither DISPLAY nor WAYLAND_DISPLAY is set")
             .c_str());
     return 1;
+  }
+  if (options_.scene) {
+    if (auto error = game_boot::SceneAfterSplashError(*options_.scene)) {
+      std::fprintf(stderr, "%s\n", error->c_str());
+      return 2;
+    }
   }
   if (!start()) return 1;
   if (options_.script) return run_script();
@@ -201,9 +208,10 @@ int GameApp::run_script() {
   harnessOptions.step = kHeadlessStep;
   harnessOptions.data_dir = dataDir_;
   harnessOptions.extra_asset_roots = asset_roots();
+  harnessOptions.development = options_.development;
   engine::testing::Harness harness(harnessOptions);
   add_audio_hook(harness.runtime());
-  game_boot::Install(harness.runtime(), serverUrl_);
+  game_boot::Install(harness.runtime(), serverUrl_, options_.scene.value_or(""));
   engine::testing::UiDriver driver(harness);
   apply_unlocks();
   if (!game_boot::LoadFirstScene(harness.runtime())) return 1;

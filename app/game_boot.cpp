@@ -4,6 +4,7 @@
 #include "api/start_api.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/scene_object.h"
 #include "engine/net/http_client.h"
 #include "engine/platform/platform.h"
@@ -12,22 +13,38 @@
 #include "scenes/register_all_scenes.h"
 #include "scenes/scene_builders.h"
 #include "shell/scene_name.h"
+#include "shell/splash_controller.h"
 
 namespace app::game_boot {
 
-void Install(engine::Runtime& runtime, const std::string& serverUrl) {
+void Install(engine::Runtime& runtime, const std::string& serverUrl,
+             const std::string& sceneAfterSplash) {
   scenes::register_all_scenes(runtime.scenes());
-  runtime.scenes().register_builder(shell::SceneName::Splash, [serverUrl](engine::Scene& scene) {
-    // Both are made before the splash's own objects: the bootstrap must stay the last root.
-    scene.create_object("SoundManager").add_component<Tavrix::SoundManager>();
-    // The registry is filled on the splash's first frame, seconds before any screen asks it.
-    auto& start = scene.create_object("StartAPI").add_component<API::StartAPI>();
-    start.DeployEnviroment = API::DeploymentEnvironments::Development;
-    start.DeploymentEnviroments =
-        API::StartAPI::LoadDeploymentAsset(engine::Platform::current().resources());
-    start.OverrideUrl = serverUrl;
-    scenes::build_splash_scene(scene);
-  });
+  runtime.scenes().register_builder(
+      shell::SceneName::Splash, [serverUrl, sceneAfterSplash](engine::Scene& scene) {
+        // Both are made before the splash's own objects: the bootstrap must stay the last root.
+        scene.create_object("SoundManager").add_component<Tavrix::SoundManager>();
+        // The registry is filled on the splash's first frame, seconds before any screen asks it.
+        auto& start = scene.create_object("StartAPI").add_component<API::StartAPI>();
+        start.DeployEnviroment = API::DeploymentEnvironments::Development;
+        start.DeploymentEnviroments =
+            API::StartAPI::LoadDeploymentAsset(engine::Platform::current().resources());
+        start.OverrideUrl = serverUrl;
+        scenes::build_splash_scene(scene);
+        if (sceneAfterSplash.empty()) return;
+        for (const auto& root : scene.roots())
+          if (auto* splash = root->get_component_in_children<shell::SplashController>())
+            splash->sceneAfterSplash = sceneAfterSplash;
+      });
+}
+
+std::optional<std::string> SceneAfterSplashError(const std::string& name) {
+  if (name == shell::SceneName::Splash) return "--scene: the splash is where the game starts";
+  // The catalogue alone, so a wrong name is told before a server or a window starts.
+  engine::SceneManager catalogue;
+  scenes::register_all_scenes(catalogue);
+  if (!catalogue.has_builder(name)) return "--scene: there is no scene named '" + name + "'";
+  return std::nullopt;
 }
 
 bool LoadFirstScene(engine::Runtime& runtime) {

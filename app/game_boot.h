@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -15,8 +16,13 @@ namespace game_boot {
 // The scene catalogue. The splash also carries the sound manager (which then lives for the
 // whole run) and the start-up component of the endpoint registry, with the development
 // deployment moved to `serverUrl` when one is given. The frame loop's owner polls the HTTP
-// client (the harness does; the app adds it to its own hook).
-void Install(engine::Runtime& runtime, const std::string& serverUrl);
+// client (the harness does; the app adds it to its own hook). A `sceneAfterSplash` replaces
+// sign-in or the menu after the splash (check it with SceneAfterSplashError first).
+void Install(engine::Runtime& runtime, const std::string& serverUrl,
+             const std::string& sceneAfterSplash = {});
+
+// Why `name` cannot follow the splash (no such scene, or the splash itself), or nothing.
+std::optional<std::string> SceneAfterSplashError(const std::string& name);
 
 // Loads "Splash", the first scene of the build; false (logged) when it cannot be built.
 bool LoadFirstScene(engine::Runtime& runtime);

@@ -21,7 +21,8 @@ engine::Routine SplashController::ShowSplash() {
   // A kept token is not checked here: a stale one still leads to the menu, which deals with a
   // rejected token itself. The header carries the token exactly as kept.
   const bool signedIn = API::TokenStore::ForPlatform().ApplyStoredToken();
-  const std::string next = signedIn ? SceneName::MainMenu : SceneName::Login;
+  std::string next = signedIn ? SceneName::MainMenu : SceneName::Login;
+  if (!sceneAfterSplash.empty()) next = sceneAfterSplash;
   FadeManager::LoadScene(next, engine::LoadMode::Single, {}, {}, kHandOverFadeOutSeconds,
                          kHandOverFadeInSeconds, false);
 }

@@ -49,9 +49,12 @@ int main(int argc, char** argv) {
   const auto options =
       tracker_cli::TrackerCliOptions::parse(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
-    std::fprintf(stderr, "tracker_cli: %s\n%s\n", error.c_str(),
-                 tracker_cli::TrackerCliOptions::usage());
+    std::fprintf(stderr, "tracker_cli: %s\nRun with --help for more information.\n", error.c_str());
     return 2;
+  }
+  if (!options->message.empty()) {
+    std::printf("%s", options->message.c_str());
+    return 0;
   }
   engine::ReferenceImageLibrary library;
   if (!library.add_folder(options->refs, options->width)) {

@@ -1,5 +1,8 @@
 #include "tracker_cli_options.h"
 
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -28,49 +31,81 @@ std::optional<engine::CameraIntrinsics> parse_intrinsics(const std::string& text
   return engine::CameraIntrinsics{v[0], v[0], v[1], v[2]};
 }
 
+// `intrinsics` and `width` receive the raw texts, read after parsing so their errors say
+// what the value should look like.
+void describe_options(CLI::App& cli, TrackerCliOptions& o, std::string& intrinsics,
+                      std::string& width) {
+  // Extras are kept and refused afterwards, to name the first one as it was given.
+  cli.allow_extras();
+  cli.set_help_flag("-h,--help", "show this text and stop");
+  cli.set_version_flag("--version", TRACKER_CLI_VERSION, "print the version and stop");
+  cli.add_option("--refs", o.refs, "folder of reference pictures; a file's stem is its name")
+      ->type_name("DIR")
+      ->required();
+  auto* frames =
+      cli.add_option("--frames", o.frames, "folder of recorded frames, read in name order")
+          ->type_name("DIR");
+  auto* video = cli.add_option("--video", o.video, "a recorded video file")->type_name("FILE");
+  frames->excludes(video);
+  cli.add_option("--intrinsics", intrinsics,
+                 "focal length and principal point in pixels (default: from the frame size)")
+      ->type_name("F,CX,CY");
+  cli.add_option("--width", width, "printed width of every reference (default 0.5)")
+      ->type_name("METRES");
+  cli.add_option("--out", o.out, "the JSON-lines file to write, one line per frame")
+      ->type_name("FILE.jsonl")
+      ->required();
+}
+
 }  // namespace
 
-const char* TrackerCliOptions::usage() {
-  return "usage: tracker_cli --refs DIR (--frames DIR | --video FILE) [--intrinsics F,CX,CY]\n"
-         "                   [--width METRES] --out FILE.jsonl";
+std::string TrackerCliOptions::usage() {
+  CLI::App cli("Runs the image tracker over recorded frames; one JSON line per frame.",
+               "tracker_cli");
+  TrackerCliOptions ignored;
+  std::string intrinsics, width;
+  describe_options(cli, ignored, intrinsics, width);
+  return cli.help();
 }
 
 std::optional<TrackerCliOptions> TrackerCliOptions::parse(const std::vector<std::string>& args,
                                                           std::string& error) {
   TrackerCliOptions o;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (i + 1 >= args.size()) {
-      error = "missing value after " + a;
-      return std::nullopt;
-    }
-    const std::string& v = args[++i];
-    if (a == "--refs") {
-      o.refs = v;
-    } else if (a == "--frames") {
-      o.frames = v;
-    } else if (a == "--video") {
-      o.video = v;
-    } else if (a == "--out") {
-      o.out = v;
-    } else if (a == "--intrinsics") {
-      o.intrinsics = parse_intrinsics(v);
-      if (!o.intrinsics) {
-        error = "--intrinsics wants three numbers F,CX,CY with F > 0";
-        return std::nullopt;
-      }
-    } else if (a == "--width") {
-      if (!parse_float(v, o.width) || o.width <= 0) {
-        error = "--width wants a positive number of metres";
-        return std::nullopt;
-      }
-    } else {
-      error = "unknown option " + a;
+  CLI::App cli("Runs the image tracker over recorded frames; one JSON line per frame.",
+               "tracker_cli");
+  std::string intrinsics, width;
+  describe_options(cli, o, intrinsics, width);
+  std::vector<const char*> argv{"tracker_cli"};
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  try {
+    cli.parse(static_cast<int>(argv.size()), argv.data());
+  } catch (const CLI::CallForHelp&) {
+    o.message = cli.help();
+    return o;
+  } catch (const CLI::CallForVersion&) {
+    o.message = std::string("tracker_cli ") + TRACKER_CLI_VERSION + "\n";
+    return o;
+  } catch (const CLI::ParseError& e) {
+    error = e.what();
+    return std::nullopt;
+  }
+  if (!cli.remaining().empty()) {
+    error = "unknown option " + cli.remaining().front();
+    return std::nullopt;
+  }
+  if (!intrinsics.empty() || cli.count("--intrinsics")) {
+    o.intrinsics = parse_intrinsics(intrinsics);
+    if (!o.intrinsics) {
+      error = "--intrinsics wants three numbers F,CX,CY with F > 0";
       return std::nullopt;
     }
   }
+  if (cli.count("--width") && (!parse_float(width, o.width) || o.width <= 0)) {
+    error = "--width wants a positive number of metres";
+    return std::nullopt;
+  }
   if (o.refs.empty() || o.out.empty()) {
-    error = "--refs and --out are required";
+    error = "--refs and --out need a value";
     return std::nullopt;
   }
   if (o.frames.empty() == o.video.empty()) {

@@ -16,10 +16,13 @@ struct TrackerCliOptions {
   std::string out;
   float width = 0.5f;  // printed width of every reference, metres
 
+  // What a `--help` or `--version` asked to print (then nothing runs), or empty.
+  std::string message;
+
   // Fills `error` with a one-line reason on bad usage.
   static std::optional<TrackerCliOptions> parse(const std::vector<std::string>& args,
                                                 std::string& error);
-  static const char* usage();
+  static std::string usage();
 };
 
 }  // namespace tracker_cli

@@ -46,14 +46,23 @@ TEST(TrackerCliOptions, AcceptsTheDocumentedFormsAndRefusesTheRest) {
   };
   const Case bad[] = {
       {{"--refs", "r", "--out", "o"}, "exactly one of"},
-      {{"--refs", "r", "--frames", "f", "--video", "v", "--out", "o"}, "exactly one of"},
-      {{"--frames", "f", "--out", "o"}, "required"},
-      {{"--refs", "r", "--frames", "f", "--out"}, "missing value"},
+      {{"--refs", "r", "--frames", "f", "--video", "v", "--out", "o"}, "--frames excludes --video"},
+      {{"--frames", "f", "--out", "o"}, "--refs is required"},
+      {{"--refs", "", "--frames", "f", "--out", "o"}, "need a value"},
+      {{"--refs", "r", "--frames", "f", "--out"}, "--out: 1 required FILE.jsonl missing"},
+      {{"--refs", "r", "--frames", "f", "--out", "o", "--width"}, "--width: 1 required"},
       {{"--refs", "r", "--frames", "f", "--out", "o", "--intrinsics", "500,320"}, "three numbers"},
       {{"--refs", "r", "--frames", "f", "--out", "o", "--intrinsics", "-5,1,1"}, "F > 0"},
       {{"--refs", "r", "--frames", "f", "--out", "o", "--width", "wide"}, "metres"},
-      {{"--refs", "r", "--frames", "f", "--out", "o", "--fast", "1"}, "unknown option"},
+      {{"--refs", "r", "--frames", "f", "--out", "o", "--fast", "1"}, "unknown option --fast"},
   };
+  for (const char* flag : {"--help", "--version"}) {
+    auto asked = TrackerCliOptions::parse({flag}, error);
+    ASSERT_TRUE(asked.has_value()) << flag;
+    EXPECT_NE(asked->message.find("tracker_cli"), std::string::npos) << flag;
+  }
+  EXPECT_NE(TrackerCliOptions::usage().find("--intrinsics"), std::string::npos);
+
   for (const Case& c : bad) {
     error.clear();
     EXPECT_FALSE(TrackerCliOptions::parse(c.args, error).has_value());
