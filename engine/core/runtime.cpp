@@ -118,6 +118,7 @@ void Runtime::step(double unscaled_delta) {
                     components_.end());
   time_.advance(unscaled_delta);
   run_hooks(FramePhase::BeforeUpdate);
+  for (int i = 0; i < time_.fixed_steps_this_frame(); ++i) run_hooks(FramePhase::FixedStep);
 
   // Components added during a pass are not in its snapshot; they join in the next frame.
   std::vector<Component*> snapshot = components_;

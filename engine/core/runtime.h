@@ -16,6 +16,7 @@ class Component;
 // Where a frame hook runs within a frame.
 enum class FramePhase {
   BeforeUpdate,     // input, network polling
+  FixedStep,        // once per fixed physics step due this frame, before the updates
   AfterUpdate,      // after routines and tweens, before late update
   AfterLateUpdate,  // drawing
   EndOfFrame,       // after destructions and scene changes

@@ -211,9 +211,26 @@ void SceneObject::stop_all_routines() {
 }
 
 Vec3 SceneObject::world_position() const {
-  if (!parent_) return local_position;
-  return parent_->world_position() +
-         parent_->world_rotation().rotate(local_position * parent_->local_scale);
+  return parent_ ? parent_->local_to_world(local_position) : local_position;
+}
+
+Vec3 SceneObject::world_scale() const {
+  return parent_ ? parent_->world_scale() * local_scale : local_scale;
+}
+
+// Composed one level at a time, so nested scales and rotations come out exactly.
+Vec3 SceneObject::local_to_world(Vec3 point) const {
+  const Vec3 in_parent = local_position + local_rotation.rotate(point * local_scale);
+  return parent_ ? parent_->local_to_world(in_parent) : in_parent;
+}
+
+Vec3 SceneObject::world_to_local(Vec3 point) const {
+  const Vec3 in_parent = parent_ ? parent_->world_to_local(point) : point;
+  const Quat r = local_rotation;
+  const Vec3 unrotated = Quat{-r.x, -r.y, -r.z, r.w}.rotate(in_parent - local_position);
+  const Vec3 s = local_scale;
+  return {s.x != 0 ? unrotated.x / s.x : 0, s.y != 0 ? unrotated.y / s.y : 0,
+          s.z != 0 ? unrotated.z / s.z : 0};
 }
 
 Quat SceneObject::world_rotation() const {
@@ -221,16 +238,7 @@ Quat SceneObject::world_rotation() const {
 }
 
 void SceneObject::set_world_position(Vec3 position) {
-  if (!parent_) {
-    local_position = position;
-    return;
-  }
-  Quat pr = parent_->world_rotation();
-  Quat inv{-pr.x, -pr.y, -pr.z, pr.w};
-  Vec3 local = inv.rotate(position - parent_->world_position());
-  Vec3 s = parent_->local_scale;
-  local_position = {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0,
-                    s.z != 0 ? local.z / s.z : 0};
+  local_position = parent_ ? parent_->world_to_local(position) : position;
 }
 
 void SceneObject::set_world_rotation(Quat rotation) {

@@ -96,8 +96,14 @@ class SceneObject {
   Vec3 local_scale = Vec3::one();
   Vec3 world_position() const;
   Quat world_rotation() const;
+  // Product of the local scales up the hierarchy (exact while rotations keep axes aligned with
+  // the scaling, as for every object of ours).
+  Vec3 world_scale() const;
   void set_world_position(Vec3 position);
   void set_world_rotation(Quat rotation);
+  // A point of this object's local space in world space, and back.
+  Vec3 local_to_world(Vec3 point) const;
+  Vec3 world_to_local(Vec3 point) const;
 
   // Runtime internals.
   void wake_and_enable_tree();

@@ -164,4 +164,22 @@ TweenHandle tween_rotation(SceneObject& object, Quat to, double duration, TweenO
       duration, [=](float t) { o->local_rotation = slerp(from, to, t); }, std::move(options));
 }
 
+TweenHandle tween_world_position(SceneObject& object, Vec3 to, double duration,
+                                 TweenOptions options) {
+  if (!options.link) options.link = &object;
+  SceneObject* o = &object;
+  return tween_vec3(
+      object.world_position(), to, duration, [o](Vec3 v) { o->set_world_position(v); },
+      std::move(options));
+}
+
+TweenHandle tween_world_rotation(SceneObject& object, Quat to, double duration,
+                                 TweenOptions options) {
+  if (!options.link) options.link = &object;
+  SceneObject* o = &object;
+  Quat from = object.world_rotation();
+  return runner().add(
+      duration, [=](float t) { o->set_world_rotation(slerp(from, to, t)); }, std::move(options));
+}
+
 }  // namespace engine

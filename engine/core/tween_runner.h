@@ -43,5 +43,10 @@ TweenHandle tween_position(SceneObject& object, Vec3 to, double duration,
 TweenHandle tween_scale(SceneObject& object, Vec3 to, double duration, TweenOptions options = {});
 TweenHandle tween_rotation(SceneObject& object, Quat to, double duration,
                            TweenOptions options = {});
+// The same in world space: the object ends at `to` whatever its parents are.
+TweenHandle tween_world_position(SceneObject& object, Vec3 to, double duration,
+                                 TweenOptions options = {});
+TweenHandle tween_world_rotation(SceneObject& object, Quat to, double duration,
+                                 TweenOptions options = {});
 
 }  // namespace engine

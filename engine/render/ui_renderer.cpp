@@ -10,6 +10,7 @@
 #include "engine/log/log.h"
 #include "engine/render/color_bytes.h"
 #include "engine/render/frame_plan.h"
+#include "engine/render/painted_graphic.h"
 #include "engine/render/painter.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/render_caches.h"
@@ -236,6 +237,9 @@ struct UiRenderer::Impl {
         draw_texture(p, box(item.rect), raw->texture, raw->drawn_color(), item.alpha, 0);
     } else if (auto* label = dynamic_cast<const Label*>(item.graphic)) {
       draw_label(p, item, *label);
+    } else if (auto* painted = dynamic_cast<const PaintedGraphic*>(item.graphic)) {
+      const SurfaceMapping::Box b = box(item.rect);
+      painted->paint({view(), p.clip(), b.x0, b.y0, b.x1, b.y1, item.alpha, fonts});
     }
   }
 };

@@ -1,0 +1,180 @@
+#include "engine/space/piece_raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace engine {
+
+namespace {
+
+float dot(Vec3 a, Vec3 b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+Vec3 cross(Vec3 a, Vec3 b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+struct Edge {
+  float nx, ny, c;  // nx * x + ny * y + c: distance in pixels, positive inside
+};
+
+// Straight RGBA at (u, v) in 0..1, bilinear with clamped borders.
+Color sample(const Texture& t, float u, float v) {
+  const float fx = std::clamp(u * t.width - 0.5f, 0.0f, static_cast<float>(t.width - 1));
+  const float fy = std::clamp(v * t.height - 0.5f, 0.0f, static_cast<float>(t.height - 1));
+  const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+  const int x1 = std::min(x0 + 1, t.width - 1), y1 = std::min(y0 + 1, t.height - 1);
+  const float ax = fx - x0, ay = fy - y0;
+  auto px = [&t](int x, int y, int ch) {
+    return static_cast<float>(
+        t.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width) + x) * 4 + ch]);
+  };
+  float out[4];
+  for (int ch = 0; ch < 4; ++ch) {
+    const float top = px(x0, y0, ch) + (px(x1, y0, ch) - px(x0, y0, ch)) * ax;
+    const float bottom = px(x0, y1, ch) + (px(x1, y1, ch) - px(x0, y1, ch)) * ax;
+    out[ch] = (top + (bottom - top) * ay) / 255.0f;
+  }
+  return {out[0], out[1], out[2], out[3]};
+}
+
+float sample_mask(const CoverageMask& m, float u, float v) {
+  if (u < 0 || v < 0 || u > 1 || v > 1) return 0;
+  const float fx = std::clamp(u * m.width - 0.5f, 0.0f, static_cast<float>(m.width - 1));
+  const float fy = std::clamp(v * m.height - 0.5f, 0.0f, static_cast<float>(m.height - 1));
+  const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+  const int x1 = std::min(x0 + 1, m.width - 1), y1 = std::min(y0 + 1, m.height - 1);
+  const float ax = fx - x0, ay = fy - y0;
+  auto at = [&m](int x, int y) {
+    return static_cast<float>(
+        m.alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(m.width) + x]);
+  };
+  const float top = at(x0, y0) + (at(x1, y0) - at(x0, y0)) * ax;
+  const float bottom = at(x0, y1) + (at(x1, y1) - at(x0, y1)) * ax;
+  return (top + (bottom - top) * ay) / 255.0f;
+}
+
+void blend(std::uint8_t* px, const Color& c, float a) {
+  if (a <= 0) return;
+  a = std::min(a, 1.0f);
+  auto mix = [a](std::uint8_t d, float s) {
+    const float v = d + (std::clamp(s, 0.0f, 1.0f) * 255.0f - d) * a;
+    return static_cast<std::uint8_t>(v + 0.5f);
+  };
+  px[0] = mix(px[0], c.r);
+  px[1] = mix(px[1], c.g);
+  px[2] = mix(px[2], c.b);
+  px[3] = static_cast<std::uint8_t>(std::max<float>(px[3], a * 255.0f + 0.5f));
+}
+
+}  // namespace
+
+void draw_piece(PixelView view, const PixelRect& clip, const CameraModel& camera,
+                const FrameOnSurface& frame, const PieceDraw& piece) {
+  if (!view.data || !piece.material || piece.alpha <= 0) return;
+  const Material& mat = *piece.material;
+
+  // Corners on the surface; a piece reaching behind the camera is not drawn.
+  std::array<Vec2, 4> s{};
+  for (std::size_t i = 0; i < 4; ++i) {
+    const std::optional<Vec2> p = camera.project(piece.corners[i]);
+    if (!p) return;
+    s[i] = {frame.x0 + p->x * frame.scale_x, frame.y0 + p->y * frame.scale_y};
+  }
+  float area = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const Vec2 a = s[i], b = s[(i + 1) % 4];
+    area += a.x * b.y - b.x * a.y;
+  }
+  if (std::fabs(area) < 1e-3f) return;  // seen edge-on
+  const float sign = area > 0 ? 1.0f : -1.0f;
+  std::array<Edge, 4> edges{};
+  for (std::size_t i = 0; i < 4; ++i) {
+    const Vec2 a = s[i], b = s[(i + 1) % 4];
+    float nx = -(b.y - a.y) * sign, ny = (b.x - a.x) * sign;
+    const float len = std::sqrt(nx * nx + ny * ny);
+    if (len < 1e-6f) return;
+    nx /= len;
+    ny /= len;
+    edges[i] = {nx, ny, -(nx * a.x + ny * a.y)};
+  }
+
+  const float glow = std::clamp(mat.glow, 0.0f, 1.0f);
+  // The halo's reach grows with the piece's size on screen.
+  const float diag = (s[2] - s[0]).length();
+  const float halo = glow > 0 ? std::max(2.0f, 0.08f * diag) : 0.0f;
+  float bx0 = s[0].x, bx1 = s[0].x, by0 = s[0].y, by1 = s[0].y;
+  for (const Vec2& p : s) {
+    bx0 = std::min(bx0, p.x);
+    bx1 = std::max(bx1, p.x);
+    by0 = std::min(by0, p.y);
+    by1 = std::max(by1, p.y);
+  }
+  const PixelRect area_px = PixelRect{static_cast<int>(std::floor(bx0 - halo - 1)),
+                                      static_cast<int>(std::floor(by0 - halo - 1)),
+                                      static_cast<int>(std::ceil(bx1 + halo + 1)),
+                                      static_cast<int>(std::ceil(by1 + halo + 1))}
+                                .intersect(clip)
+                                .intersect(view.bounds());
+  if (area_px.empty()) return;
+
+  // The piece's plane: origin at the top-left corner, spanned by its two edges.
+  const Vec3 origin = piece.corners[0];
+  const Vec3 ex = piece.corners[1] - origin;
+  const Vec3 ey = piece.corners[3] - origin;
+  const Vec3 normal = cross(ex, ey);
+  const float ex2 = dot(ex, ex), ey2 = dot(ey, ey);
+  const float plane = dot(normal, origin);
+  if (ex2 <= 0 || ey2 <= 0) return;
+
+  const Color tint = mat.GetColor(Material::kColor);
+  const Texture* tex = mat.texture && !mat.texture->empty() ? mat.texture.get() : nullptr;
+  const auto& box = piece.caption_box;
+
+  for (int y = area_px.y0; y < area_px.y1; ++y) {
+    std::uint8_t* row = view.row(y);
+    const float py = static_cast<float>(y) + 0.5f;
+    for (int x = area_px.x0; x < area_px.x1; ++x) {
+      const float px = static_cast<float>(x) + 0.5f;
+      float d = edges[0].nx * px + edges[0].ny * py + edges[0].c;
+      for (std::size_t i = 1; i < 4; ++i)
+        d = std::min(d, edges[i].nx * px + edges[i].ny * py + edges[i].c);
+      if (d <= -0.5f - halo) continue;
+      std::uint8_t* dst = row + x * 4;
+      const float cover = std::clamp(d + 0.5f, 0.0f, 1.0f);
+      if (halo > 0 && cover < 1) {
+        const float t = std::clamp(1.0f + std::min(d, 0.0f) / halo, 0.0f, 1.0f);
+        blend(dst, mat.glow_color, glow * t * t * 0.8f * (1 - cover) * piece.alpha);
+      }
+      if (cover <= 0) continue;
+      // Where this pixel's line of sight meets the plane, in the piece's 0..1 coordinates.
+      const Vec3 ray =
+          camera.ray({(px - frame.x0) / frame.scale_x, (py - frame.y0) / frame.scale_y});
+      const float along = dot(normal, ray);
+      if (std::fabs(along) < 1e-9f) continue;
+      const Vec3 hit = ray * (plane / along) - origin;
+      const float u = std::clamp(dot(hit, ex) / ex2, 0.0f, 1.0f);
+      const float v = std::clamp(dot(hit, ey) / ey2, 0.0f, 1.0f);
+      Color c = tex ? sample(*tex, u, v) : Color::white();
+      c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
+      if (piece.caption) {
+        const float m = sample_mask(*piece.caption, (u - box[0]) / (box[2] - box[0]),
+                                    (v - box[1]) / (box[3] - box[1]));
+        if (m > 0) {
+          const Color& k = piece.caption_color;
+          c = {c.r + (k.r - c.r) * m, c.g + (k.g - c.g) * m, c.b + (k.b - c.b) * m,
+               std::max(c.a, m * k.a)};
+        }
+      }
+      if (glow > 0) {
+        const float g = glow * 0.35f;
+        const Color& k = mat.glow_color;
+        c = {c.r + (k.r - c.r) * g, c.g + (k.g - c.g) * g, c.b + (k.b - c.b) * g, c.a};
+      }
+      blend(dst, c, c.a * cover * piece.alpha);
+    }
+  }
+}
+
+}  // namespace engine
