@@ -8,6 +8,7 @@
 
 #include "bench/support/bench_timing.h"
 
+#include "bench/support/bench_line.h"
 #include "engine/core/component.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
@@ -68,7 +69,6 @@ int main() {
   double frame = median(frame_us);
   double reference = median(loop_us);
   std::printf("(sink %g)\n", static_cast<double>(g_sink > 0));
-  std::printf("bench frame_1000x3: %.2f us; reference %.2f us; ratio %.2f; target <= 50\n", frame,
-              reference, reference > 0 ? frame / reference : 0.0);
+  bench::print_line("frame_1000x3", frame, reference, "us", bench::Target::ratio("<=", 50));
   return 0;
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/bench_line.h"
 #include "engine/media/video_clip.h"
 
 namespace {
@@ -168,10 +169,8 @@ void report(const std::string& name, const Bytes& bytes, int rounds) {
     std::printf("bench %s: failed to decode\n", name.c_str());
     return;
   }
-  std::printf("bench %s: %.1f us; reference %.1f us; ratio %.3f; target <= 1.2\n", name.c_str(), a,
-              b, a / b);
-  std::printf("bench %s_over_anim_decoder: %.1f us; reference %.1f us; ratio %.3f; target <= 1.2\n",
-              name.c_str(), a, c, a / c);
+  bench::print_line(name, a, b, "us", bench::Target::ratio("<=", 1.2), 1, 3);
+  bench::print_line(name + "_over_anim_decoder", a, c, "us", bench::Target::ratio("<=", 1.2), 1, 3);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "api/error_proxy.h"
 #include "api/rest_client_api.h"
 #include "backend/account_server.h"
+#include "bench/support/bench_line.h"
 #include "bench/support/bench_server.h"
 #include "engine/net/http_client.h"
 
@@ -110,8 +111,7 @@ int main() {
 
   const double a = Median(ours);
   const double b = Median(theirs);
-  std::printf("bench rest_get_round_trip: %.1f us; reference %.1f us; ratio %.2f; target <= 1.2\n",
-              a, b, a / b);
+  bench::print_line("rest_get_round_trip", a, b, "us", bench::Target::ratio("<=", 1.2), 1);
   std::filesystem::remove_all(data);
   return failures == 0 ? 0 : 1;
 }

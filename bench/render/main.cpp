@@ -9,6 +9,7 @@
 #include "bench/support/bench_timing.h"
 #include "bench/support/surface_reference.h"
 
+#include "bench/support/bench_line.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/render/ui_renderer.h"
@@ -109,7 +110,6 @@ int main() {
   renderer.draw_frame();
   if (const char* out = std::getenv("BENCH_RENDER_PNG")) renderer.save_png(out);
 
-  std::printf("bench render_frame: %.3f ms; reference %.3f ms; ratio %.2f; target <= 2\n", frame,
-              reference, frame / reference);
+  bench::print_line("render_frame", frame, reference, "ms", bench::Target::ratio("<=", 2), 3);
   return 0;
 }

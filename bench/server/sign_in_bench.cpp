@@ -10,6 +10,7 @@
 #include <string>
 
 #include "backend/account_server.h"
+#include "bench/support/bench_line.h"
 #include "bench/support/bench_server.h"
 
 namespace {
@@ -72,11 +73,10 @@ int main() {
 
   const double rate = count / wall_s;
   const double bare_rate = count / bare_s;
-  std::printf(
-      "bench sign_ins_per_second: %.1f sign-ins/s; reference %.1f verifies/s; ratio %.2f; "
-      "target >= 0.8\n",
-      rate, bare_rate, rate / bare_rate);
-  std::printf("bench sign_in_hashing_time: %.1f ms; reference %.1f ms; ratio %.2f; target >= 0.8\n",
-              hashing_s * 1000.0 / count, wall_s * 1000.0 / count, hashing_s / wall_s);
+  bench::print_line("sign_ins_per_second", rate, bare_rate, "sign-ins/s",
+                    bench::Target::ratio(">=", 0.8), 1, 2, "verifies/s");
+  // Hashing per sign-in against the whole sign-in: the share of its time spent hashing.
+  bench::print_line("sign_in_hashing_time", hashing_s * 1000.0 / count, wall_s * 1000.0 / count,
+                    "ms", bench::Target::ratio(">=", 0.8), 1);
   return failures == 0 ? 0 : 1;
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/bench_line.h"
 #include "engine/platform/stored_settings.h"
 #include "tests/engine/platform/settings_crash_probe.h"
 #include "tests/engine/platform/temp_dir.h"
@@ -107,8 +108,8 @@ int run_write_bench(int rounds, int writes) {
   }
   const double ours_us = median(ours);
   const double reference_us = median(reference);
-  std::printf("bench settings_write: %.2f us; reference %.2f us; ratio %.3f; target <= 1.1\n",
-              ours_us, reference_us, ours_us / reference_us);
+  bench::print_line("settings_write", ours_us, reference_us, "us", bench::Target::ratio("<=", 1.1),
+                    2, 3);
   return 0;
 }
 
@@ -125,10 +126,8 @@ int run_soak(int runs, unsigned seed) {
       std::fprintf(stderr, "bench_settings: run %d: %s\n", run, result.problem.c_str());
     }
   }
-  const std::string ratio = failures == 0 ? "1" : "inf";
-  std::printf(
-      "bench settings_crash_soak: %d failures; reference 0 failures; ratio %s; target == 0\n",
-      failures, ratio.c_str());
+  bench::print_line("settings_crash_soak", static_cast<double>(failures), 0, "failures",
+                    bench::Target::value("==", 0), 0);
   return 0;
 }
 

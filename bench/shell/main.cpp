@@ -11,6 +11,7 @@
 #include "bench/support/bench_timing.h"
 #include "bench/support/surface_reference.h"
 
+#include "bench/support/bench_line.h"
 #include "engine/render/ui_renderer.h"
 #include "engine/testing/harness.h"
 #include "engine/testing/ui_driver.h"
@@ -49,8 +50,7 @@ int main() {
   renderer.draw_frame();
   if (const char* out = std::getenv("BENCH_SHELL_PNG")) renderer.save_png(out);
 
-  std::printf(
-      "bench shell_notification_frame: %.3f ms; reference %.3f ms; ratio %.2f; target <= 2\n",
-      frame, reference, frame / reference);
+  bench::print_line("shell_notification_frame", frame, reference, "ms",
+                    bench::Target::ratio("<=", 2), 3);
   return 0;
 }

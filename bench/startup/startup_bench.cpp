@@ -19,6 +19,7 @@
 #include "bench/support/bench_timing.h"
 
 #include "app/game_boot.h"
+#include "bench/support/bench_line.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
@@ -135,9 +136,6 @@ int main(int argc, char** argv) {
   }
   std::filesystem::remove_all(data_dir);
   double g = median(game), b = median(bare);
-  std::printf(
-      "bench startup_first_splash_frame: %.2f ms; reference %.2f ms; ratio %.2f; "
-      "target <= 1.5\n",
-      g, b, g / b);
+  bench::print_line("startup_first_splash_frame", g, b, "ms", bench::Target::ratio("<=", 1.5));
   return 0;
 }

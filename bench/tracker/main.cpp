@@ -36,8 +36,9 @@ double ms_since(Clock::time_point start) {
 void line(const char* name, double value, double reference, const char* unit, const char* op,
           double target) {
   const double ratio = reference != 0 ? value / reference : std::numeric_limits<double>::infinity();
-  std::printf("bench %s: %.3f %s; reference %.3f %s; ratio %.3f; target %s %g\n", name, value, unit,
-              reference, unit, ratio, op, target);
+  // Every bound here holds the value itself, in its unit.
+  std::printf("bench %s: %.3f %s; reference %.3f %s; ratio %.3f; target %s %g %s\n", name, value,
+              unit, reference, unit, ratio, op, target, unit);
   std::fflush(stdout);
 }
 
