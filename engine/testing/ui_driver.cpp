@@ -6,9 +6,13 @@
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
 #include "engine/testing/harness.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/pointer_handler.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/toggle.h"
 #include "engine/ui/ui_tree.h"
 
 namespace engine::testing {
@@ -18,6 +22,23 @@ namespace {
 bool inside(const SceneObject* o, const SceneObject* target) {
   for (; o; o = o->parent())
     if (o == target) return true;
+  return false;
+}
+
+// Whether the control a touch on `o` goes to (as the pointer router picks it: the nearest
+// live one at or above it that takes presses) refuses it: disabled, or under a
+// non-interactable group. A touch that reaches no control is not refused.
+bool refused(const SceneObject* o) {
+  for (; o; o = o->parent()) {
+    for (const auto& comp : o->components()) {
+      auto* handler = dynamic_cast<const PointerHandler*>(comp.get());
+      if (!handler || !handler->takes_presses() || !comp->is_active_and_enabled()) continue;
+      if (auto* button = dynamic_cast<const Button*>(comp.get())) return !button->accepts_clicks();
+      if (auto* toggle = dynamic_cast<const Toggle*>(comp.get()))
+        return !toggle->interactable() || !CanvasGroup::effective_interactable(*o);
+      return false;
+    }
+  }
   return false;
 }
 
@@ -78,8 +99,10 @@ bool UiDriver::press(std::string_view path) {
   }
   const Graphic* g = hit(*c);
   const bool reached = g && inside(&g->object(), target);
+  const bool locked = reached && refused(&g->object());
+  if (locked) log::warning("ui driver: " + std::string(path) + " is disabled");
   tap(*c);
-  return reached;
+  return reached && !locked;
 }
 
 void UiDriver::tap(Vec2 p) {

@@ -48,7 +48,9 @@ class UiDriver {
 
   // Touches the centre of the object: down for one frame, then up for one frame. Returns
   // whether the touch reached that object (or something inside it) rather than whatever
-  // covers it; a missing object logs a warning and returns false without touching.
+  // covers it, and the control it went to took it (false for a disabled button or one under
+  // a non-interactable group); a missing object logs a warning and returns false without
+  // touching.
   bool press(std::string_view path);
   void tap(Vec2 canvas_point);
   // Down at `from`, `frames` moves along the line to `to`, then up there (a fast drag is a

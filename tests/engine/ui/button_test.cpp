@@ -70,7 +70,7 @@ TEST_F(ButtonTest, DisabledButtonIsGreyedAndIgnoresTouches) {
   h.advance_frames(1);
   EXPECT_FLOAT_EQ(image->state_grey, 1.0f);
   EXPECT_LT(image->drawn_color().a, 1.0f);
-  ui.press("Canvas/Button");
+  EXPECT_FALSE(ui.press("Canvas/Button")) << "a press on a disabled button fails";
   button->click();
   EXPECT_EQ(clicks, 0);
 
@@ -82,11 +82,20 @@ TEST_F(ButtonTest, DisabledButtonIsGreyedAndIgnoresTouches) {
   EXPECT_EQ(image->drawn_color(), image->color);
 }
 
+// The touch lands on the button (nothing behind it gets it), but nothing fires, and the press
+// says so.
 TEST_F(ButtonTest, NonInteractableGroupStopsClicksButStillCatchesTouches) {
   group->set_interactable(false);
-  EXPECT_TRUE(ui.press("Canvas/Button"));  // the touch lands on it...
+  EXPECT_FALSE(ui.press("Canvas/Button"));
   button->click();
-  EXPECT_EQ(clicks, 0);  // ...but nothing fires
+  EXPECT_EQ(clicks, 0);
+  EXPECT_FALSE(ui.press("Canvas/Toggle"));
+  EXPECT_TRUE(changes.empty());
+  group->set_interactable(true);
+  toggle->set_interactable(false);
+  EXPECT_FALSE(ui.press("Canvas/Toggle"));
+  EXPECT_TRUE(ui.press("Canvas/Button"));
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(ButtonTest, ReleasingOutsideOrDraggingAwayDoesNotClick) {
@@ -139,7 +148,7 @@ TEST_F(ButtonTest, ToggleFlipsOnTapAndNotifiesOnlyOnChange) {
   toggle->set_is_on_without_notify(true);
   EXPECT_EQ(changes, (std::vector<bool>{true, false}));
   toggle->set_interactable(false);
-  ui.press("Canvas/Toggle");
+  EXPECT_FALSE(ui.press("Canvas/Toggle"));
   EXPECT_TRUE(toggle->is_on());
 }
 

@@ -96,8 +96,8 @@ TEST_F(MainMenuScreenTest, ClosedCollectionsShowALockAndTakeNoTouch) {
   ASSERT_NE(Lock("StickerButton"), nullptr);
   EXPECT_TRUE(Lock("StickerButton")->active_self());
   EXPECT_TRUE(Lock("DigitalPrintButton")->active_self());
-  driver.press(kMenu + "StickerButton");
-  driver.press(kMenu + "DigitalPrintButton");
+  EXPECT_FALSE(driver.press(kMenu + "StickerButton")) << "locked";
+  EXPECT_FALSE(driver.press(kMenu + "DigitalPrintButton")) << "locked";
   harness.advance_seconds(1.5);
   EXPECT_EQ(harness.scenes().active_scene()->name(), "MainMenu");
 }
