@@ -2,11 +2,13 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
 #include "backend/error_body.h"
 #include "backend/private_folder.h"
+#include "backend/store_error.h"
 #include "engine/log/log.h"
 
 namespace backend {
@@ -89,12 +91,29 @@ struct AccountServer::Impl {
                           "application/json; charset=utf-8");
           return httplib::Server::HandlerResponse::Handled;
         }));
-    http.set_exception_handler([&s](const httplib::Request& req, httplib::Response& res,
-                                    std::exception_ptr) {
-      res.status = 500;
-      res.set_content(ErrorBody::Make(500, req.path, "ERRO INTERNO DO SERVIDOR.", s.Now()).dump(),
-                      "application/json; charset=utf-8");
-    });
+    http.set_exception_handler(
+        [&s](const httplib::Request& req, httplib::Response& res, std::exception_ptr failure) {
+          // The database away or every password check taken: try again soon. Anything else is ours.
+          int status = 500;
+          const char* message = "ERRO INTERNO DO SERVIDOR.";
+          try {
+            std::rethrow_exception(failure);
+          } catch (const StoreError& e) {
+            status = 503;
+            message = "SERVIÇO INDISPONÍVEL. TENTE NOVAMENTE EM INSTANTES.";
+            engine::log::error(std::string("account-server: ") + e.what());
+          } catch (const HasherBusy&) {
+            status = 503;
+            message = "SERVIÇO OCUPADO. TENTE NOVAMENTE EM INSTANTES.";
+          } catch (const std::exception& e) {
+            engine::log::error(std::string("account-server: ") + e.what());
+          } catch (...) {
+          }
+          res.status = status;
+          if (status == 503) res.set_header("Retry-After", "1");
+          res.set_content(ErrorBody::Make(status, req.path, message, s.Now()).dump(),
+                          "application/json; charset=utf-8");
+        });
     if (options.log_requests) {
       // Method, path without codes or addresses, and status: never a body or a header.
       http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
@@ -134,12 +153,20 @@ std::unique_ptr<AccountServer> AccountServer::Create(Options options, std::strin
   AccountService::Settings settings;
   settings.database = options.data_dir / "accounts.sqlite3";
   settings.outbox = impl->outbox;
-  settings.key_file = options.data_dir / "reset-code.key";
+  settings.database_url = options.database;
+  settings.connections = static_cast<std::size_t>(std::max(options.workers, 1));
+  // Instances on one PostgreSQL database share the key kept in it.
+  if (options.database.empty()) settings.key_file = options.data_dir / "reset-code.key";
   settings.cost = options.cost;
+  settings.hash_workers = options.hash_workers;
+  settings.hash_queue = options.hash_queue;
   settings.clock = options.clock;
   impl->service = AccountService::Open(std::move(settings), error);
   if (!impl->service) return nullptr;
   impl->options = std::move(options);
+  impl->http.new_task_queue = [n = std::max(impl->options.workers, 1)] {
+    return new httplib::ThreadPool(static_cast<std::size_t>(n));
+  };
   impl->Route();
   const Options& o = impl->options;
   if (o.port == 0) {

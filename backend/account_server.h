@@ -13,13 +13,20 @@
 namespace backend {
 
 // The reference account server: the account endpoints over HTTP on a loopback port, data in
-// one SQLite file, e-mails written into an outbox folder.
+// one SQLite file or a PostgreSQL database shared by several instances, e-mails written into
+// an outbox folder.
 class AccountServer {
  public:
   struct Options {
     std::string host = "127.0.0.1";
     int port = 0;  // 0 picks a free port
     std::filesystem::path data_dir;
+    // A PostgreSQL connection string ("postgresql://..."; "postgresql://" alone takes the PG*
+    // environment); empty keeps the data in DATA/accounts.sqlite3.
+    std::string database;
+    int workers = 32;      // requests served at once
+    int hash_workers = 4;  // password checks at once
+    int hash_queue = 8;    // password checks waiting; more are answered 503
     std::optional<std::filesystem::path> outbox_dir;  // default: data_dir/outbox
     PasswordHasher::Cost cost = PasswordHasher::Interactive();
     ServerClock clock = SystemClock();

@@ -9,9 +9,11 @@
 #include <thread>
 
 #include "backend/email_address.h"
+#include "backend/postgres_store.h"
 #include "backend/request_fields.h"
 #include "backend/secret_digest.h"
 #include "backend/sqlite_store.h"
+#include "backend/store_error.h"
 #include "engine/log/log.h"
 #include "engine/net/iso8601.h"
 
@@ -113,22 +115,40 @@ std::unique_ptr<AccountService> AccountService::Open(Settings settings, std::str
     if (error) *error = "libsodium could not start";
     return nullptr;
   }
-  auto store = SqliteStore::Open(settings.database, error);
-  if (!store) return nullptr;
-  std::string key = LoadOrCreateKey(settings.key_file);
+  StorePool::Factory factory;
+  if (settings.database_url.empty()) {
+    factory = [file = settings.database](std::string* e) -> std::unique_ptr<AccountStore> {
+      return SqliteStore::Open(file, e);
+    };
+  } else {
+    factory = [url = settings.database_url](std::string* e) -> std::unique_ptr<AccountStore> {
+      return PostgresStore::Open(url, e);
+    };
+  }
+  auto stores = StorePool::Open(std::move(factory), settings.connections, error);
+  if (!stores) return nullptr;
+  std::string key;
+  try {
+    // Instances on one database share its key, so a code mailed by one works on another.
+    key = settings.key_file.empty() ? stores->Acquire()->SharedKey(SecretDigest::RandomKey())
+                                    : LoadOrCreateKey(settings.key_file);
+  } catch (const StoreError& e) {
+    if (error) *error = e.what();
+    return nullptr;
+  }
   std::unique_ptr<AccountService> service(
-      new AccountService(std::move(settings), std::move(store), std::move(key)));
+      new AccountService(std::move(settings), std::move(stores), std::move(key)));
   if (!service->outbox_.Prepare(error)) return nullptr;
   return service;
 }
 
-AccountService::AccountService(Settings settings, std::unique_ptr<AccountStore> store,
+AccountService::AccountService(Settings settings, std::unique_ptr<StorePool> stores,
                                std::string code_key)
     : clock_(settings.clock ? settings.clock : SystemClock()),
-      hasher_(settings.cost),
+      hasher_(settings.cost, settings.hash_workers, settings.hash_queue),
       outbox_(settings.outbox),
       code_key_(std::move(code_key)),
-      store_(std::move(store)) {
+      stores_(std::move(stores)) {
   // Unknown accounts are checked against this hash, so a sign-in takes as long whether or not
   // the account exists.
   dummy_hash_ = hasher_.Hash(SecretDigest::RandomToken()).value_or("");
@@ -138,36 +158,38 @@ std::int64_t AccountService::NowMs() const {
   return std::chrono::duration_cast<std::chrono::milliseconds>(clock_().time_since_epoch()).count();
 }
 
-std::optional<StoredUser> AccountService::SignedIn(std::string_view authorization) {
+std::optional<StoredUser> AccountService::SignedIn(AccountStore& store,
+                                                   std::string_view authorization) {
   const std::string token = F::TokenFrom(authorization);
   if (token.empty()) return std::nullopt;
-  auto user_id = store_->SessionUser(SecretDigest::Digest(token), NowMs());
+  auto user_id = store.SessionUser(SecretDigest::Digest(token), NowMs());
   if (!user_id) return std::nullopt;
-  return store_->FindById(*user_id);
+  return store.FindById(*user_id);
 }
 
 ServiceResult AccountService::CheckPassword(const std::string& email, std::string_view password,
                                             std::string_view client,
                                             std::optional<StoredUser>& user) {
   const std::string from = F::ClientKey(client);
-  const std::string pair_key = "sign-in:" + from + " " + email;
+  // The account by its digest: the table holds no address in clear, and any byte is a key.
+  const std::string pair_key = "sign-in:" + from + " " + SecretDigest::Digest(email);
   const std::string address_key = "sign-in:" + from;
   {
     // The attempt is counted before the password is checked, so of many at once no more than
     // the limit get a check; a success takes its count back.
-    std::lock_guard lock(mutex_);
+    auto store = stores_->Acquire();
     const std::int64_t now = NowMs();
-    const auto pair = store_->TakeAttempt(pair_key, kSignInsPerAccountAndAddress, now);
+    const auto pair = store->TakeAttempt(pair_key, kSignInsPerAccountAndAddress, now);
     if (!pair.allowed)
       return ServiceResult::Error(429, kTooMany, RetrySeconds(pair.retry_after_ms));
-    const auto any = store_->TakeAttempt(address_key, kSignInsPerAddress, now);
+    const auto any = store->TakeAttempt(address_key, kSignInsPerAddress, now);
     if (!any.allowed) return ServiceResult::Error(429, kTooMany, RetrySeconds(any.retry_after_ms));
-    user = store_->FindByEmail(email);
+    user = store->FindByEmail(email);
   }
   const bool matches = hasher_.Verify(user ? user->password_hash : dummy_hash_, password);
   if (!user || !matches) return ServiceResult::Error(401, kBadSignIn);
-  std::lock_guard lock(mutex_);
-  store_->ClearAttempts(pair_key);
+  auto store = stores_->Acquire();
+  store->ClearAttempts(pair_key);
   return ServiceResult::Ok(200, engine::Json());
 }
 
@@ -182,12 +204,12 @@ ServiceResult AccountService::Login(std::string_view body, std::string_view clie
       CheckPassword(EmailAddress::Normalize(F::Trim(*username)), *password, client, user);
   if (checked.status != 200) return checked;
 
-  std::lock_guard lock(mutex_);
-  store_->PurgeExpired(NowMs());
+  auto store = stores_->Acquire();
+  store->PurgeExpired(NowMs());
   const std::string token = SecretDigest::RandomToken();
   const auto expires =
       NowMs() + std::chrono::duration_cast<std::chrono::milliseconds>(kSessionLifetime).count();
-  if (!store_->AddSession(SecretDigest::Digest(token), user->id, expires))
+  if (!store->AddSession(SecretDigest::Digest(token), user->id, expires))
     return ServiceResult::Error(500, kInternal);
   engine::Json result = engine::Json::object();
   result.set("token", engine::Json(token));
@@ -196,15 +218,15 @@ ServiceResult AccountService::Login(std::string_view body, std::string_view clie
 
 ServiceResult AccountService::Logout(std::string_view authorization) {
   const std::string token = F::TokenFrom(authorization);
-  std::lock_guard lock(mutex_);
-  if (token.empty() || !store_->DeleteSession(SecretDigest::Digest(token)))
+  auto store = stores_->Acquire();
+  if (token.empty() || !store->DeleteSession(SecretDigest::Digest(token)))
     return ServiceResult::Error(401, kNoSession);
   return ServiceResult::Ok(204, engine::Json());
 }
 
 ServiceResult AccountService::GetMe(std::string_view authorization) {
-  std::lock_guard lock(mutex_);
-  auto user = SignedIn(authorization);
+  auto store = stores_->Acquire();
+  auto user = SignedIn(*store, authorization);
   if (!user) return ServiceResult::Error(401, kNoSession);
   return ServiceResult::Ok(200, UserJson(*user));
 }
@@ -226,15 +248,15 @@ ServiceResult AccountService::CreateUser(std::string_view body) {
   if (!ValidPassword(*password)) return ServiceResult::Error(400, kBadPassword);
   if (!*terms->as_bool()) return ServiceResult::Error(400, kNoTerms);
   {
-    std::lock_guard lock(mutex_);
-    if (store_->FindByEmail(user.email)) return ServiceResult::Error(409, kEmailTaken);
+    auto store = stores_->Acquire();
+    if (store->FindByEmail(user.email)) return ServiceResult::Error(409, kEmailTaken);
   }
   auto hash = hasher_.Hash(*password);
   if (!hash) return ServiceResult::Error(500, kInternal);
   user.password_hash = std::move(*hash);
 
-  std::lock_guard lock(mutex_);
-  switch (store_->CreateUser(user, NowMs(), user.id)) {
+  auto store = stores_->Acquire();
+  switch (store->CreateUser(user, NowMs(), user.id)) {
     case AccountStore::Write::Ok:
       return ServiceResult::Ok(201, UserJson(user));
     case AccountStore::Write::Conflict:
@@ -249,8 +271,8 @@ ServiceResult AccountService::UpdateUser(std::string_view authorization, std::st
                                          std::string_view body, std::string_view client) {
   std::optional<StoredUser> user;
   {
-    std::lock_guard lock(mutex_);
-    user = SignedIn(authorization);
+    auto store = stores_->Acquire();
+    user = SignedIn(*store, authorization);
   }
   if (!user) return ServiceResult::Error(401, kNoSession);
   std::int64_t target = 0;
@@ -283,8 +305,8 @@ ServiceResult AccountService::UpdateUser(std::string_view authorization, std::st
     if (checked.status != 200) return checked;
   }
 
-  std::lock_guard lock(mutex_);
-  switch (store_->UpdateUser(user->id, new_name, new_phone, email)) {
+  auto store = stores_->Acquire();
+  switch (store->UpdateUser(user->id, new_name, new_phone, email)) {
     case AccountStore::Write::Ok:
       break;
     case AccountStore::Write::Conflict:
@@ -292,7 +314,7 @@ ServiceResult AccountService::UpdateUser(std::string_view authorization, std::st
     case AccountStore::Write::Failed:
       return ServiceResult::Error(500, kInternal);
   }
-  auto updated = store_->FindById(user->id);
+  auto updated = store->FindById(user->id);
   if (!updated) return ServiceResult::Error(500, kInternal);
   if (email) {
     const auto now = clock_();
@@ -338,18 +360,21 @@ void AccountService::MailCode(const std::string& address,
   std::optional<StoredUser> user;
   std::string code, digest;
   {
-    std::lock_guard lock(mutex_);
+    auto store = stores_->Acquire();
     const std::int64_t now_ms = NowMs();
-    user = store_->FindByEmail(address);
-    if (!user || !store_->TakeAttempt("mail:" + address, kEmailsPerAddress, now_ms).allowed) return;
-    store_->PurgeExpired(now_ms);
+    user = store->FindByEmail(address);
+    if (!user ||
+        !store->TakeAttempt("mail:" + SecretDigest::Digest(address), kEmailsPerAddress, now_ms)
+             .allowed)
+      return;
+    store->PurgeExpired(now_ms);
     // Two live codes never share a value, so a code always names one account.
     for (int i = 0; i < 16; ++i) {
       code = SecretDigest::RandomCode();
       digest = SecretDigest::KeyedDigest(code, code_key_);
-      if (!store_->ResetCodeTaken(digest, now_ms)) break;
+      if (!store->ResetCodeTaken(digest, now_ms)) break;
     }
-    if (!store_->PutResetCode(user->id, digest, expires.time_since_epoch().count())) {
+    if (!store->PutResetCode(user->id, digest, expires.time_since_epoch().count())) {
       engine::log::error("account-server: a reset code could not be stored");
       return;
     }
@@ -370,17 +395,17 @@ ServiceResult AccountService::ResetPassword(std::string_view code, std::string_v
       SecretDigest::KeyedDigest(SecretDigest::NormalizeCode(code), code_key_);
   std::int64_t user_id = 0;
   {
-    std::lock_guard lock(mutex_);
+    auto store = stores_->Acquire();
     const std::int64_t now = NowMs();
     // Tries are counted by who makes them, not against the codes: a guesser slows down only
     // themselves (and, past the loose overall limit, every guesser), and voids nobody's code.
-    const auto mine = store_->TakeAttempt("reset:" + F::ClientKey(client), kResetsPerAddress, now);
+    const auto mine = store->TakeAttempt("reset:" + F::ClientKey(client), kResetsPerAddress, now);
     if (!mine.allowed)
       return ServiceResult::Error(429, kTooMany, RetrySeconds(mine.retry_after_ms));
-    const auto all = store_->TakeAttempt("reset:*", kResetsOverall, now);
+    const auto all = store->TakeAttempt("reset:*", kResetsOverall, now);
     if (!all.allowed) return ServiceResult::Error(429, kTooMany, RetrySeconds(all.retry_after_ms));
-    store_->PurgeExpired(now);
-    auto owner = store_->ResetCodeUser(digest, now);
+    store->PurgeExpired(now);
+    auto owner = store->ResetCodeUser(digest, now);
     if (!owner) return ServiceResult::Error(404, kBadCode);
     // A password the server refuses keeps the code, so the player can choose another one.
     if (!ValidPassword(*password)) return ServiceResult::Error(400, kBadPassword);
@@ -389,12 +414,12 @@ ServiceResult AccountService::ResetPassword(std::string_view code, std::string_v
   auto hash = hasher_.Hash(*password);
   if (!hash) return ServiceResult::Error(500, kInternal);
 
-  std::lock_guard lock(mutex_);
+  auto store = stores_->Acquire();
   // The code may have been used by a concurrent request while the hash was computed.
-  auto owner = store_->ResetCodeUser(digest, NowMs());
+  auto owner = store->ResetCodeUser(digest, NowMs());
   if (!owner || *owner != user_id) return ServiceResult::Error(404, kBadCode);
   // A new password also ends every sign-in made with the old one.
-  if (!store_->ResetPassword(user_id, *hash, digest)) return ServiceResult::Error(500, kInternal);
+  if (!store->ResetPassword(user_id, *hash, digest)) return ServiceResult::Error(500, kInternal);
 
   engine::Json result = engine::Json::object();
   result.set("statusCode", engine::Json(200));

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,21 +14,27 @@
 #include "backend/password_hasher.h"
 #include "backend/server_clock.h"
 #include "backend/service_result.h"
+#include "backend/store_pool.h"
 
 namespace backend {
 
 // The account endpoints without HTTP: register, sign in and out, the current user, profile
-// update and the two recovery steps. Safe to call from several server threads; password
-// hashing runs outside the lock. `client` is the caller's address, which the limits count by.
+// update and the two recovery steps. Safe to call from several server threads at once: each
+// call leases its own database connection, and hashing holds none. `client` is the caller's
+// address, which the limits count by.
 class AccountService {
  public:
   struct Settings {
-    std::filesystem::path database;
+    std::filesystem::path database;  // the SQLite file, unless `database_url` is given
+    std::string database_url;        // a PostgreSQL connection string
+    std::size_t connections = 16;    // database connections at most
     std::filesystem::path outbox;
-    // Key of the reset-code digests (created on first start, owner-only); empty keeps a
-    // random key for this run only.
+    // Key of the reset-code digests (created on first start, owner-only); empty keeps the
+    // key in the database, shared by every instance on it.
     std::filesystem::path key_file;
     PasswordHasher::Cost cost = PasswordHasher::Interactive();
+    int hash_workers = 4;
+    int hash_queue = 8;
     ServerClock clock = SystemClock();
   };
 
@@ -72,10 +77,10 @@ class AccountService {
   std::chrono::system_clock::time_point Now() const { return clock_(); }
 
  private:
-  AccountService(Settings settings, std::unique_ptr<AccountStore> store, std::string code_key);
+  AccountService(Settings settings, std::unique_ptr<StorePool> stores, std::string code_key);
   std::int64_t NowMs() const;
-  // The signed-in account for an "Authorization" value, under the lock.
-  std::optional<StoredUser> SignedIn(std::string_view authorization);
+  // The signed-in account for an "Authorization" value.
+  std::optional<StoredUser> SignedIn(AccountStore& store, std::string_view authorization);
   // Checks `password` against the account at `email` with the sign-in limits of `client`:
   // 200 (the account in `user`), 401 or 429.
   ServiceResult CheckPassword(const std::string& email, std::string_view password,
@@ -87,8 +92,7 @@ class AccountService {
   Outbox outbox_;
   std::string code_key_;
   std::string dummy_hash_;
-  std::mutex mutex_;
-  std::unique_ptr<AccountStore> store_;
+  std::unique_ptr<StorePool> stores_;
   // Last, so it stops (finishing its jobs) before what the jobs use goes away.
   MailQueue mail_;
 };

@@ -13,7 +13,8 @@ namespace backend {
 // Everything a request needs, kept in one database so that any instance of the server can
 // answer any request: accounts, sign-in sessions and reset codes (only as digests), and the
 // attempt counters of the limits. Every value reaches SQL as a bound parameter. Times are
-// milliseconds since the epoch. One store is used by one thread at a time.
+// milliseconds since the epoch. One store is used by one thread at a time. A failure of the
+// database itself throws StoreError.
 class AccountStore {
  public:
   enum class Write { Ok, Conflict, Failed };
@@ -54,6 +55,9 @@ class AccountStore {
   virtual void ClearAttempts(std::string_view key) = 0;
 
   virtual void PurgeExpired(std::int64_t now) = 0;
+
+  // The server key kept in the database: `candidate` when none was kept yet.
+  virtual std::string SharedKey(const std::string& candidate) = 0;
 };
 
 }  // namespace backend

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <semaphore>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -12,8 +13,14 @@ namespace backend {
 
 // Argon2id password hashes (libsodium's self-describing string form, salt included).
 //
-// Each hash takes tens of megabytes, so at most a few run at once: a burst of sign-ins waits
-// instead of exhausting memory.
+// Each hash takes tens of megabytes, so at most a few run at once, and only a few more wait
+// for their turn: past that, a request is refused with HasherBusy (the server answers 503 with
+// "Retry-After") instead of queueing without end and holding the threads other requests need.
+class HasherBusy : public std::runtime_error {
+ public:
+  HasherBusy() : std::runtime_error("every password check is taken") {}
+};
+
 class PasswordHasher {
  public:
   struct Cost {
@@ -26,7 +33,7 @@ class PasswordHasher {
   // The smallest cost libsodium accepts; for tests only, where hashing time is not the point.
   static Cost Minimal();
 
-  explicit PasswordHasher(Cost cost, int max_concurrent = 4);
+  explicit PasswordHasher(Cost cost, int max_concurrent = 4, int max_waiting = 8);
 
   std::optional<std::string> Hash(std::string_view password);
   // False for a wrong password and for a hash that cannot be read.
@@ -39,6 +46,8 @@ class PasswordHasher {
  private:
   Cost cost_;
   std::counting_semaphore<64> slots_;
+  int max_taken_;  // running and waiting together
+  std::atomic<int> taken_{0};
   std::atomic<long long> spent_ns_{0};
 };
 

@@ -28,6 +28,25 @@ ServerOptions::Parsed ServerOptions::Parse(const std::vector<std::string>& args)
       ->capture_default_str();
   app.add_option("--outbox", outbox, "folder where e-mails are written (default DATA/outbox)");
   app.add_option("--host", options.host, "address to bind")->capture_default_str();
+  app.add_option("--database", options.database,
+                 "PostgreSQL connection string, e.g. postgresql://user@host:5432/db; "
+                 "postgresql:// alone takes PGHOST, PGPORT, PGUSER, PGDATABASE, PGPASSWORD "
+                 "(default: the SQLite file DATA/accounts.sqlite3)")
+      ->check([](const std::string& v) {
+        return v.rfind("postgresql://", 0) == 0 || v.rfind("postgres://", 0) == 0
+                   ? std::string()
+                   : std::string("--database takes a postgresql:// connection string");
+      });
+  app.add_option("--workers", options.workers, "requests served at once")
+      ->check(CLI::Range(1, 1024))
+      ->capture_default_str();
+  app.add_option("--hash-workers", options.hash_workers, "password checks at once")
+      ->check(CLI::Range(1, 64))
+      ->capture_default_str();
+  app.add_option("--hash-queue", options.hash_queue,
+                 "password checks that may wait; more are answered 503")
+      ->check(CLI::Range(0, 1024))
+      ->capture_default_str();
   app.add_option("--hash-cost", cost, "argon2id cost; minimal is for tests only")
       ->check(CLI::IsMember({"interactive", "moderate", "minimal"}))
       ->capture_default_str();

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <variant>
 
-#include "engine/log/log.h"
+#include "backend/store_error.h"
 
 namespace backend {
 namespace {
@@ -18,10 +18,8 @@ class Statement {
  public:
   Statement(sqlite3* db, const char* sql, std::initializer_list<Param> params) : db_(db) {
     if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
-      engine::log::error(std::string("account-server: cannot prepare a statement: ") +
-                         sqlite3_errmsg(db));
-      stmt_ = nullptr;
-      return;
+      sqlite3_finalize(stmt_);
+      throw StoreError(std::string("cannot prepare a statement: ") + sqlite3_errmsg(db));
     }
     int index = 1;
     for (const Param& p : params) {
@@ -41,12 +39,11 @@ class Statement {
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
-  // SQLITE_ROW, SQLITE_DONE or an error code.
+  // SQLITE_ROW, SQLITE_DONE or SQLITE_CONSTRAINT; any other outcome throws StoreError.
   int Step() {
-    if (!stmt_) return SQLITE_ERROR;
     int rc = sqlite3_step(stmt_);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE && rc != SQLITE_CONSTRAINT)
-      engine::log::error(std::string("account-server: database error: ") + sqlite3_errmsg(db_));
+      throw StoreError(std::string("database error: ") + sqlite3_errmsg(db_));
     return rc;
   }
   std::int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
@@ -99,6 +96,35 @@ CREATE TABLE attempts (
 );
 CREATE INDEX attempts_last ON attempts(last);
 )sql",
+    R"sql(
+CREATE TABLE server_keys (
+  name TEXT PRIMARY KEY,
+  value TEXT NOT NULL
+);
+)sql",
+};
+
+// A write transaction, rolled back unless committed (a statement that throws leaves it).
+class Transaction {
+ public:
+  explicit Transaction(sqlite3* db) : db_(db) {
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+      throw StoreError(std::string("cannot begin a transaction: ") + sqlite3_errmsg(db_));
+  }
+  ~Transaction() {
+    if (open_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  void Commit() {
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+      throw StoreError(std::string("cannot commit: ") + sqlite3_errmsg(db_));
+    open_ = false;
+  }
+
+ private:
+  sqlite3* db_;
+  bool open_ = true;
 };
 
 std::optional<StoredUser> ReadUser(Statement& s) {
@@ -125,9 +151,14 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
   }
   sqlite3_busy_timeout(db, 5000);
   std::unique_ptr<SqliteStore> store(new SqliteStore(db));
-  if (!store->Exec("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON;") ||
-      !store->Migrate(error))
+  try {
+    if (!store->Exec("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON;") ||
+        !store->Migrate(error))
+      return nullptr;
+  } catch (const StoreError& e) {
+    if (error) *error = e.what();
     return nullptr;
+  }
   return store;
 }
 
@@ -203,32 +234,24 @@ SqliteStore::Write SqliteStore::UpdateUser(std::int64_t id, std::string_view nam
             .Step();
     return rc == SQLITE_DONE ? Write::Ok : Write::Failed;
   }
-  if (!Exec("BEGIN IMMEDIATE")) return Write::Failed;
+  Transaction transaction(db_);
   const int rc = Statement(db_, "UPDATE users SET name = ?, phone = ?, email = ? WHERE id = ?",
                            {name, phone, std::string_view(*email), id})
                      .Step();
-  const bool dropped =
-      rc == SQLITE_DONE &&
-      Statement(db_, "DELETE FROM reset_codes WHERE user_id = ?", {id}).Step() == SQLITE_DONE;
-  if (!dropped || !Exec("COMMIT")) {
-    Exec("ROLLBACK");
-    return rc == SQLITE_CONSTRAINT ? Write::Conflict : Write::Failed;
-  }
+  if (rc == SQLITE_CONSTRAINT) return Write::Conflict;
+  Statement(db_, "DELETE FROM reset_codes WHERE user_id = ?", {id}).Step();
+  transaction.Commit();
   return Write::Ok;
 }
 
 bool SqliteStore::ResetPassword(std::int64_t id, std::string_view hash,
                                 std::string_view code_digest) {
-  if (!Exec("BEGIN IMMEDIATE")) return false;
-  const bool ok =
-      Statement(db_, "UPDATE users SET password_hash = ? WHERE id = ?", {hash, id}).Step() ==
-          SQLITE_DONE &&
-      Statement(db_, "DELETE FROM reset_codes WHERE code_digest = ?", {code_digest}).Step() ==
-          SQLITE_DONE &&
-      Statement(db_, "DELETE FROM sessions WHERE user_id = ?", {id}).Step() == SQLITE_DONE;
-  if (ok && Exec("COMMIT")) return true;
-  Exec("ROLLBACK");
-  return false;
+  Transaction transaction(db_);
+  Statement(db_, "UPDATE users SET password_hash = ? WHERE id = ?", {hash, id}).Step();
+  Statement(db_, "DELETE FROM reset_codes WHERE code_digest = ?", {code_digest}).Step();
+  Statement(db_, "DELETE FROM sessions WHERE user_id = ?", {id}).Step();
+  transaction.Commit();
+  return true;
 }
 
 bool SqliteStore::AddSession(std::string_view token_digest, std::int64_t user_id,
@@ -279,8 +302,8 @@ std::optional<std::int64_t> SqliteStore::ResetCodeUser(std::string_view code_dig
 AttemptPolicy::Outcome SqliteStore::TakeAttempt(std::string_view key, const AttemptPolicy& policy,
                                                 std::int64_t now) {
   // The write lock is taken first, so a read and the write after it cannot interleave with
-  // another server's on the same file.
-  if (!Exec("BEGIN IMMEDIATE")) return {false, 1000};
+  // another connection's on the same file.
+  Transaction transaction(db_);
   AttemptPolicy::State state;
   {
     Statement s(db_, "SELECT count, window_start, last, blocked_until FROM attempts WHERE key = ?",
@@ -288,18 +311,16 @@ AttemptPolicy::Outcome SqliteStore::TakeAttempt(std::string_view key, const Atte
     if (s.Step() == SQLITE_ROW) state = {s.Int(0), s.Int(1), s.Int(2), s.Int(3)};
   }
   const AttemptPolicy::Outcome outcome = policy.Take(state, now);
-  const bool written =
-      !outcome.allowed ||
-      Statement(db_,
-                "INSERT INTO attempts(key, count, window_start, last, blocked_until) "
-                "VALUES(?, ?, ?, ?, ?) ON CONFLICT(key) DO UPDATE SET count = excluded.count, "
-                "window_start = excluded.window_start, last = excluded.last, "
-                "blocked_until = excluded.blocked_until",
-                {key, state.count, state.window_start, state.last, state.blocked_until})
-              .Step() == SQLITE_DONE;
-  if (written && Exec("COMMIT")) return outcome;
-  Exec("ROLLBACK");
-  return {false, 1000};
+  if (outcome.allowed)
+    Statement(db_,
+              "INSERT INTO attempts(key, count, window_start, last, blocked_until) "
+              "VALUES(?, ?, ?, ?, ?) ON CONFLICT(key) DO UPDATE SET count = excluded.count, "
+              "window_start = excluded.window_start, last = excluded.last, "
+              "blocked_until = excluded.blocked_until",
+              {key, state.count, state.window_start, state.last, state.blocked_until})
+        .Step();
+  transaction.Commit();
+  return outcome;
 }
 
 void SqliteStore::ClearAttempts(std::string_view key) {
@@ -313,6 +334,17 @@ void SqliteStore::PurgeExpired(std::int64_t now) {
   Statement(db_, "DELETE FROM attempts WHERE last <= ? AND blocked_until <= ?",
             {now - 24 * 3600 * 1000, now})
       .Step();
+}
+
+std::string SqliteStore::SharedKey(const std::string& candidate) {
+  Statement(db_,
+            "INSERT INTO server_keys(name, value) VALUES('reset-code', ?) "
+            "ON CONFLICT(name) DO NOTHING",
+            {std::string_view(candidate)})
+      .Step();
+  Statement s(db_, "SELECT value FROM server_keys WHERE name = 'reset-code'", {});
+  if (s.Step() != SQLITE_ROW) throw StoreError("the server key cannot be read");
+  return s.Text(0);
 }
 
 }  // namespace backend

@@ -38,6 +38,7 @@ class SqliteStore : public AccountStore {
                                      std::int64_t now) override;
   void ClearAttempts(std::string_view key) override;
   void PurgeExpired(std::int64_t now) override;
+  std::string SharedKey(const std::string& candidate) override;
 
  private:
   explicit SqliteStore(sqlite3* db);

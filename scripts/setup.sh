@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
   libspdlog-dev libfmt-dev nlohmann-json3-dev
-  libsqlite3-dev libsodium-dev libcpp-httplib-dev libssl-dev libcli11-dev
+  libsqlite3-dev libsodium-dev libcpp-httplib-dev libssl-dev libcli11-dev libpq-dev postgresql
   libcurl4-openssl-dev curl
   libwebp-dev libpng-dev libturbojpeg0-dev libjpeg-dev
   libopenal-dev libopenal1 libsndfile1-dev

@@ -1,0 +1,45 @@
+#include "backend/store_pool.h"
+
+#include "backend/store_error.h"
+
+namespace backend {
+
+std::unique_ptr<StorePool> StorePool::Open(Factory factory, std::size_t size, std::string* error) {
+  std::unique_ptr<StorePool> pool(new StorePool(std::move(factory), size > 0 ? size : 1));
+  auto first = pool->factory_(error);
+  if (!first) return nullptr;
+  pool->idle_.push_back(std::move(first));
+  pool->opened_ = 1;
+  return pool;
+}
+
+StorePool::Lease StorePool::Acquire() {
+  std::unique_lock lock(mutex_);
+  returned_.wait(lock, [this] { return !idle_.empty() || opened_ < size_; });
+  if (!idle_.empty()) {
+    auto store = std::move(idle_.back());
+    idle_.pop_back();
+    return Lease(*this, std::move(store));
+  }
+  ++opened_;
+  lock.unlock();
+  std::string error;
+  auto store = factory_(&error);
+  if (!store) {
+    lock.lock();
+    --opened_;
+    returned_.notify_one();
+    throw StoreError(error);
+  }
+  return Lease(*this, std::move(store));
+}
+
+void StorePool::Return(std::unique_ptr<AccountStore> store) {
+  {
+    std::lock_guard lock(mutex_);
+    idle_.push_back(std::move(store));
+  }
+  returned_.notify_one();
+}
+
+}  // namespace backend
