@@ -55,11 +55,20 @@ void PosterRouteTest::Prepare() {
     scripted = tracker.get();
     return engine::CameraPipeline::synchronous(nullptr, std::move(tracker));
   });
-  // Remembers what every reward modal was opened with.
-  harness.runtime().add_frame_hook(engine::FramePhase::BeforeUpdate, [this] {
+  // Remembers each new reward list the route stores for the reward modal (left in the store,
+  // where the modal reads it).
+  harness.runtime().add_frame_hook(engine::FramePhase::AfterLateUpdate, [this] {
     if (!Tavrix::DataController::Exist<ModalRewards>()) return;
-    rewardsShown.push_back(Tavrix::DataController::Get<ModalRewards>());
-    Tavrix::DataController::Remove<ModalRewards>();
+    ModalRewards now = Tavrix::DataController::Get<ModalRewards>();
+    auto same = [](const ModalRewards& a, const ModalRewards& b) {
+      if (a.rewards.size() != b.rewards.size()) return false;
+      for (std::size_t i = 0; i < a.rewards.size(); ++i)
+        if (a.rewards[i].texture != b.rewards[i].texture) return false;
+      return true;
+    };
+    if (lastRewards && same(*lastRewards, now)) return;
+    rewardsShown.push_back(now);
+    lastRewards = now;
   });
 }
 

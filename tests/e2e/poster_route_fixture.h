@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ class PosterRouteTest : public shell_test::ShellTest {
   engine::ScriptedImageTracker* scripted = nullptr;
   // The reward lists each reward modal was opened with, in order.
   std::vector<ModalRewards> rewardsShown;
+  std::optional<ModalRewards> lastRewards;
 };
 
 }  // namespace poster_route_test

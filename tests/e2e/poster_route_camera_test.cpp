@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/ar/camera_feed.h"
+#include "engine/ar/camera_service.h"
+#include "engine/ar/virtual_room.h"
+#include "engine/ui/input.h"
+#include "games/poster_route/totem_controller.h"
+#include "rewards/all_rewards.h"
+#include "shell/modal_name.h"
+#include "shell/scene_name.h"
+#include "tests/e2e/poster_route_fixture.h"
+
+namespace poster_route_test {
+namespace {
+
+// The route played for real: the scanning scene films the virtual room with its posters and
+// the natural-feature tracker finds them in the rendered pixels. The test turns the view with
+// mouse drags and walks closer with the wheel, as a player would.
+class PosterRouteCameraTest : public PosterRouteTest {
+ protected:
+  PosterRouteCameraTest() {
+    engine::CameraService::set_opener({});
+    engine::CameraChoice choice;
+    choice.synchronous = true;
+    engine::CameraService::set_choice(choice);
+  }
+  ~PosterRouteCameraTest() override { engine::CameraService::set_choice({}); }
+
+  engine::VirtualRoom* Room() {
+    auto* feed = harness.component<engine::CameraFeed>("Game_TotemScan:TotemScanCanvas/CameraView");
+    return feed ? dynamic_cast<engine::VirtualRoom*>(feed->virtual_scene()) : nullptr;
+  }
+
+  // Turns towards the poster's wall with drags over the camera picture, then walks closer.
+  void AimAt(int poster) {
+    const int wall = (poster - 1) / 2;
+    const float target = 90.0f * static_cast<float>(wall) + (poster % 2 == 1 ? -24.0f : 24.0f);
+    for (int drag = 0; drag < 12; ++drag) {
+      engine::VirtualRoom* room = Room();
+      ASSERT_NE(room, nullptr);
+      const float off = std::remainder(room->view().yaw_degrees - target, 360.0f);
+      if (std::fabs(off) < 2.0f) break;
+      // Pulling the room left turns the view right.
+      const float units = std::clamp(off / engine::VirtualRoom::kDegreesPerUnit, -400.0f, 400.0f);
+      ui->drag({540 - units / 2, 900}, {540 + units / 2, 900}, 8);
+    }
+    input().push_wheel({540, 900}, 5);
+    step();
+  }
+
+  void ScanWithCamera(int poster) {
+    ASSERT_TRUE(ShowsScreen("GoToPoster"));
+    ASSERT_TRUE(Press(kScreens + "GoToPoster/Panel/OpenScanButton"));
+    ASSERT_TRUE(Until([&] { return first_scene() == shell::SceneName::Game_TotemScan; }));
+    AimAt(poster);
+    ASSERT_TRUE(Until([&] { return first_scene() == shell::SceneName::Game_Totem; }, 300))
+        << "poster " << poster << " was not recognised";
+    step(45);
+  }
+};
+
+TEST_F(PosterRouteCameraTest, TeshkosRouteOnTheVirtualCameraWithTheRealTracker) {
+  OpenRoute();
+  ScanWithCamera(1);
+  ChooseCharacter("Teshko");
+  for (int i = 1; i <= 2; ++i) {
+    ScanWithCamera(i == 1 ? 3 : 6);
+    Answer("Teshko", i, CorrectAnswer("Teshko", i));
+    CloseModal(shell::ModalName::Modal_Reward);
+  }
+  ScanWithCamera(8);
+  EXPECT_FALSE(HasKey("CurrentCharacter"));
+  EXPECT_TRUE(AllRewards::IsUnlocked(AllRewards::StickerKey(5)));
+  CloseModal(shell::ModalName::Modal_Reward);
+  CloseModal(shell::ModalName::Modal_Notification);
+}
+
+}  // namespace
+}  // namespace poster_route_test
