@@ -58,6 +58,13 @@ CREATE TABLE server_keys (
 
 constexpr const char* kUniqueViolation = "23505";
 
+// libpq's message, without the newline it ends with.
+std::string MessageOf(pg_conn* conn) {
+  std::string text = PQerrorMessage(conn);
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
 std::string Num(std::int64_t value) {
   return std::to_string(value);
 }
@@ -93,7 +100,7 @@ std::unique_ptr<PostgresStore> PostgresStore::Open(const std::string& conninfo,
                                                    std::string* error) {
   PGconn* conn = PQconnectdb(conninfo.c_str());
   if (PQstatus(conn) != CONNECTION_OK) {
-    if (error) *error = std::string("cannot reach the database: ") + PQerrorMessage(conn);
+    if (error) *error = std::string("cannot reach the database: ") + MessageOf(conn);
     PQfinish(conn);
     return nullptr;
   }
@@ -116,7 +123,7 @@ pg_conn* PostgresStore::Connection() {
   if (PQstatus(conn_) != CONNECTION_OK) {
     PQreset(conn_);
     if (PQstatus(conn_) != CONNECTION_OK)
-      throw StoreError(std::string("the database cannot be reached: ") + PQerrorMessage(conn_));
+      throw StoreError(std::string("the database cannot be reached: ") + MessageOf(conn_));
     engine::log::info("account-server: connected to the database again");
   }
   return conn_;
@@ -144,7 +151,7 @@ PostgresStore::Result PostgresStore::Run(const char* sql,
     *conflict = true;
     return result;
   }
-  throw StoreError(std::string("database error: ") + PQerrorMessage(conn));
+  throw StoreError(std::string("database error: ") + MessageOf(conn));
 }
 
 template <class Body>
@@ -183,7 +190,7 @@ bool PostgresStore::Migrate(std::string* error) {
         PQclear(step);
         if (!ok)
           throw StoreError("cannot migrate the database to version " + std::to_string(version + 1) +
-                           ": " + PQerrorMessage(conn_));
+                           ": " + MessageOf(conn_));
         Run("INSERT INTO schema_migrations(version, applied_at) VALUES($1, "
             "(extract(epoch from now()) * 1000)::bigint)",
             {Num(version + 1)});
