@@ -6,6 +6,7 @@
 #include "api/api_factory.h"
 #include "api/callback_guard.h"
 #include "api/json_record.h"
+#include "engine/net/http_client.h"
 
 namespace API {
 namespace {
@@ -21,7 +22,7 @@ void PasswordAPI::SendCode(std::string_view email, std::function<void(SendEmailP
   (void)kRegistered;
   auto segment = PathSegment::Encode(email);
   if (!segment) {
-    Refuse(error, "the e-mail cannot be sent as a path segment");
+    Refuse(std::move(error), StatusCode::BadRequest, "the e-mail cannot be sent as a path segment");
     return;
   }
   RequestOptions options = NewRequest("/users/password/forgot/email/" + *segment);
@@ -35,7 +36,7 @@ void PasswordAPI::UpdatePassword(std::string_view code, std::string_view passwor
                                  std::function<void(ErrorProxy)> error) {
   auto segment = PathSegment::Encode(code);
   if (!segment) {
-    Refuse(error, "the code cannot be sent as a path segment");
+    Refuse(std::move(error), StatusCode::NotFound, "the code cannot be sent as a path segment");
     return;
   }
   RequestOptions options = NewRequest("/users/password/reset/" + *segment);
@@ -46,12 +47,17 @@ void PasswordAPI::UpdatePassword(std::string_view code, std::string_view passwor
   Api().Post<ErrorProxy, ErrorProxy>(options, std::move(success), std::move(error));
 }
 
-void PasswordAPI::Refuse(const std::function<void(ErrorProxy)>& error, std::string message) {
+void PasswordAPI::Refuse(std::function<void(ErrorProxy)> error, StatusCode status,
+                         std::string message) {
   if (!error) return;
   ErrorProxy refusal;
-  refusal.statusCode = StatusCode::BadRequest;
+  refusal.statusCode = status;
   refusal.message = std::move(message);
-  InvokeGuarded("error callback", [&] { error(std::move(refusal)); });
+  // Callers count on every answer coming after the call has returned, on a later frame.
+  engine::HttpClient::shared().answer_locally(
+      {}, [error = std::move(error), refusal](const engine::HttpResponse&) {
+        InvokeGuarded("error callback", [&] { error(refusal); });
+      });
 }
 
 }  // namespace API

@@ -16,7 +16,9 @@ class APIFactory;
 // The two steps of password recovery by e-mailed code. Only the registry creates it.
 //
 // The e-mail and the code each travel as one percent-encoded path segment. One that is empty,
-// "." or ".." is refused before anything is sent: the error callback gets `BadRequest` at once.
+// "." or ".." is refused before anything is sent, answered on a later frame like any answer
+// and with the status the server gives for such a value: `BadRequest` for an e-mail,
+// `NotFound` (no such code) for a code.
 class PasswordAPI : public BaseApi {
  public:
   ~PasswordAPI() override;
@@ -34,7 +36,7 @@ class PasswordAPI : public BaseApi {
   friend class APIFactory;
   PasswordAPI() = default;
 
-  static void Refuse(const std::function<void(ErrorProxy)>& error, std::string message);
+  static void Refuse(std::function<void(ErrorProxy)> error, StatusCode status, std::string message);
 };
 
 }  // namespace API

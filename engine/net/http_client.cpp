@@ -351,6 +351,10 @@ std::uint64_t HttpClient::send(HttpRequest request, Completion completion) {
   return id;
 }
 
+void HttpClient::answer_locally(HttpResponse response, Completion completion) {
+  impl_->refused.emplace_back(std::move(completion), std::move(response));
+}
+
 void HttpClient::poll() {
   std::vector<std::pair<Completion, HttpResponse>> done;
   done.swap(impl_->refused);

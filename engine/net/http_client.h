@@ -53,6 +53,9 @@ class HttpClient {
 
   // Starts a request. The completion (which may be empty) runs in a later `poll`.
   std::uint64_t send(HttpRequest request, Completion completion);
+  // An answer made up on this side without sending anything (a request refused before it
+  // went): it completes in the next `poll`, as any other answer does.
+  void answer_locally(HttpResponse response, Completion completion);
 
   // Advances every transfer without waiting and runs the completions of those that ended.
   void poll();

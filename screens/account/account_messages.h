@@ -13,5 +13,7 @@ inline constexpr const char* kWrongCode = "CÓDIGO INCORRETO.";
 inline constexpr const char* kPasswordMismatch = "SENHA INVÁLIDA.";
 inline constexpr const char* kPasswordChanged = "A SENHA FOI ALTERADA COM SUCESSO.";
 inline constexpr const char* kProfileSaved = "PERFIL ATUALIZADO COM SUCESSO";
+// For sign-in buttons whose way in does not exist yet.
+inline constexpr const char* kComingSoon = "EM BREVE.";
 
 }  // namespace screens::account_messages

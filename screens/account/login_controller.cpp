@@ -45,12 +45,14 @@ void LoginController::OnEnterButtonClick(const std::string& user, const std::str
   });
 }
 
+// Neither way in exists yet. Opening the notification as it stands would repeat whatever was
+// stored last (a failed sign-in's "invalid user or password" to a player who typed nothing).
 void LoginController::OnEmailButtonClick() {
-  shell::ModalManager::OpenModal(shell::ModalName::Modal_Notification, true);
+  account_flow::ShowNotification(account_messages::kComingSoon);
 }
 
 void LoginController::OnFacebookButtonClick() {
-  shell::ModalManager::OpenModal(shell::ModalName::Modal_Notification, true);
+  account_flow::ShowNotification(account_messages::kComingSoon);
 }
 
 void LoginController::OnRecoverButtonClick() {

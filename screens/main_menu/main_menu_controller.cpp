@@ -7,6 +7,7 @@
 #include "api/account/user_data.h"
 #include "api/api_factory.h"
 #include "api/error_proxy.h"
+#include "api/player_message.h"
 #include "engine/log/log.h"
 #include "foundation/data_controller.h"
 #include "screens/main_menu/main_menu_ui.h"
@@ -79,7 +80,7 @@ void MainMenuController::OnGetUserError(const API::ErrorProxy& e) {
   engine::log::error("Fetching the signed-in user failed (status " +
                      std::to_string(static_cast<int>(e.statusCode)) + "): " + e.message);
   // The stored token is left alone: the next start-up comes back here and tries again.
-  std::string message = e.message.empty() ? kDefaultErrorMessage : e.message;
+  std::string message = API::PlayerMessage(e, kDefaultErrorMessage);
   shell::FadeManager::LoadScene(shell::SceneName::Login, engine::LoadMode::Single, {}, [message] {
     Tavrix::DataController::Add(shell::Notification{message});
     shell::ModalManager::OpenModal(shell::ModalName::Modal_Notification, true);

@@ -8,6 +8,7 @@
 #include "api/account/user_data.h"
 #include "api/api_factory.h"
 #include "api/test_api.h"
+#include "engine/net/http_client.h"
 #include "tests/api/recording_api.h"
 
 namespace {
@@ -92,6 +93,8 @@ TEST_F(AccountEndpointsTest, TheResetCodeAndTheAddressStayOutOfDebugLines) {
   EXPECT_NE(api->sent[1].options.logUri.find("/users/password/forgot/email/"), std::string::npos);
 }
 
+// Refused on this side, but answered like the server would (a bad address, no such code) and,
+// like any answer, only after the call has returned: on the next poll of the HTTP client.
 TEST_F(AccountEndpointsTest, SegmentsThatWouldChangeThePathAreRefusedUnsent) {
   for (const char* segment : {"", ".", ".."}) {
     SCOPED_TRACE(segment);
@@ -104,12 +107,13 @@ TEST_F(AccountEndpointsTest, SegmentsThatWouldChangeThePathAreRefusedUnsent) {
         segment, "pw", [&](ErrorProxy) { ++successes; },
         [&](ErrorProxy e) { errors.push_back(e); });
     password().SendCode(segment, {}, {});  // no error callback: dropped silently
+    EXPECT_TRUE(errors.empty()) << "not inside the call";
+    engine::HttpClient::shared().poll();
     EXPECT_EQ(successes, 0);
     ASSERT_EQ(errors.size(), 2u);
-    for (const auto& e : errors) {
-      EXPECT_EQ(e.statusCode, API::StatusCode::BadRequest);
-      EXPECT_FALSE(e.message.empty());
-    }
+    EXPECT_EQ(errors[0].statusCode, API::StatusCode::BadRequest);
+    EXPECT_EQ(errors[1].statusCode, API::StatusCode::NotFound);
+    for (const auto& e : errors) EXPECT_FALSE(e.message.empty());
   }
   EXPECT_TRUE(api->sent.empty());
 }

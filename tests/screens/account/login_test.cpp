@@ -179,13 +179,18 @@ TEST_F(LoginTest, TokenAndPasswordAreInNoFileInClear) {
   EXPECT_GT(files, 0) << "the token was written somewhere";
 }
 
-TEST_F(LoginTest, SocialButtonsReopenTheLastNotification) {
-  for (const char* button : {"email", "facebook"}) {
+// They say that this way in is not there yet, whatever was stored last (a failed sign-in's
+// message) and on a fresh start alike.
+TEST_F(LoginTest, SocialButtonsShowANeutralNotice) {
+  for (const char* button : {"email", "facebook", "email, fresh start"}) {
     SCOPED_TRACE(button);
-    Tavrix::DataController::Add(shell::Notification{"ÚLTIMA MENSAGEM"});
-    (std::string(button) == "email" ? ui().emailButton : ui().facebookButton)->click();
+    if (std::string(button) == "email, fresh start")
+      Tavrix::DataController::Remove<shell::Notification>();
+    else
+      Tavrix::DataController::Add(shell::Notification{"USUÁRIO OU SENHA INVÁLIDOS"});
+    (std::string(button) == "facebook" ? ui().facebookButton : ui().emailButton)->click();
     settle(2);
-    EXPECT_EQ(shown_notification(), "ÚLTIMA MENSAGEM");
+    EXPECT_EQ(shown_notification(), "EM BREVE.");
     EXPECT_TRUE(api->requests.empty());
     // Closed again through its own button, as the player would.
     auto* modal = find_component<shell::ModalController_Notification>();

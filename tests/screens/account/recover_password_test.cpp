@@ -220,6 +220,21 @@ INSTANTIATE_TEST_SUITE_P(
         ResetRow{"Timeout", Answer::Timeout(), kDefault, "RecoverPassword"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Refused before anything is sent, but told like the server's answer to a wrong code, after
+// the loading modal has closed as for any answer.
+TEST_F(RecoverTest, AnEmptyCodeIsToldAsAWrongCodeWithoutARequest) {
+  go_to_change_password("");
+  ui().newPasswordInputField->set_text("Nova#1");
+  ui().confirmPasswordInputField->set_text("Nova#1");
+  ui().changeButton->click();
+  settle();
+  EXPECT_TRUE(api->requests.empty());
+  EXPECT_EQ(shown_notification(), "CÓDIGO INCORRETO.");
+  EXPECT_EQ(modal_sequence(), kLoadingThenNotice);
+  EXPECT_FALSE(modal_events().back().loadingStillLoaded);
+  EXPECT_EQ(screen(), "RecoverPassword");
+}
+
 struct MismatchRow {
   const char* name;
   const char* password;

@@ -157,9 +157,13 @@ TEST_F(MainMenuTest, AFailedFetchLeadsToLoginWithTheErrorsMessage) {
       {"user gone", ScriptedApi::Answer::Error(404, "User not found"), "User not found"},
       {"server fault", ScriptedApi::Answer::Error(500, "Internal Server Error"),
        "Internal Server Error"},
+      // No answer from the server: the transport's English goes to the error log only.
       {"no connection", ScriptedApi::Answer::Transport("Couldn't connect to server"),
-       "Couldn't connect to server"},
-      {"timeout", ScriptedApi::Answer::Transport("Timeout was reached"), "Timeout was reached"},
+       "ALGO DE ERRADO ACONTECEU, TENTE NOVAMENTE MAIS TARDE"},
+      {"timeout", ScriptedApi::Answer::Transport("Timeout was reached"),
+       "ALGO DE ERRADO ACONTECEU, TENTE NOVAMENTE MAIS TARDE"},
+      {"unreadable answer", ScriptedApi::Answer::Ok("<html>proxy error</html>"),
+       "ALGO DE ERRADO ACONTECEU, TENTE NOVAMENTE MAIS TARDE"},
       {"error without text", ScriptedApi::Answer::Error(403, ""),
        "ALGO DE ERRADO ACONTECEU, TENTE NOVAMENTE MAIS TARDE"},
   };
@@ -181,6 +185,9 @@ TEST_F(MainMenuTest, AFailedFetchLeadsToLoginWithTheErrorsMessage) {
     EXPECT_FALSE(Tavrix::DataController::Exist<API::UserData>()) << c.what;
     EXPECT_EQ(world.api->Count("GET", kMe), 1) << c.what;
     EXPECT_TRUE(logs.contains("Fetching the signed-in user failed")) << c.what;
+    if (c.answer.kind == ScriptedApi::Answer::Kind::NoResponse) {
+      EXPECT_TRUE(logs.contains(c.answer.error.message)) << c.what;
+    }
     EXPECT_FALSE(logs.contains("stored-token-value")) << c.what;
   }
 }
