@@ -2,6 +2,7 @@
 
 #include "api/api_factory.h"
 #include "api/start_api.h"
+#include "app/desktop_plugins.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
@@ -20,6 +21,7 @@ namespace app::game_boot {
 void Install(engine::Runtime& runtime, const std::string& serverUrl,
              const std::string& sceneAfterSplash) {
   scenes::register_all_scenes(runtime.scenes());
+  RegisterDesktopPlugins(engine::Platform::current().plugins());
   runtime.scenes().register_builder(
       shell::SceneName::Splash, [serverUrl, sceneAfterSplash](engine::Scene& scene) {
         // Both are made before the splash's own objects: the bootstrap must stay the last root.

@@ -13,7 +13,7 @@ namespace app {
 // the play-through tests, so that all three start the same game.
 namespace game_boot {
 
-// The scene catalogue. The splash also carries the sound manager (which then lives for the
+// The scene catalogue and the desktop plug-ins. The splash also carries the sound manager (which then lives for the
 // whole run) and the start-up component of the endpoint registry, with the development
 // deployment moved to `serverUrl` when one is given. The frame loop's owner polls the HTTP
 // client (the harness does; the app adds it to its own hook). A `sceneAfterSplash` replaces

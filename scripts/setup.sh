@@ -9,7 +9,7 @@ packages=(
   libspdlog-dev libfmt-dev nlohmann-json3-dev
   libsqlite3-dev libsodium-dev libcpp-httplib-dev libssl-dev libcli11-dev libpq-dev postgresql
   libcurl4-openssl-dev curl
-  libwebp-dev libpng-dev libturbojpeg0-dev libjpeg-dev
+  libwebp-dev libpng-dev libturbojpeg0-dev libjpeg-dev libzip-dev xdg-user-dirs
   libopenal-dev libopenal1 libsndfile1-dev
   libopencv-dev
   mate-backgrounds plasma-workspace-wallpapers

@@ -32,7 +32,15 @@ Platform::Platform(PlatformConfig config, bool registered)
       settings_(in_data_dir(config_.data_dir, "settings.db")),
       secrets_(in_data_dir(config_.data_dir, "secrets")),
       resources_(config_.asset_roots),
-      app_(config_.development) {
+      app_(config_.development),
+      pictures_(config_.pictures_dir.empty() ? std::nullopt
+                                             : std::optional<fs::path>(config_.pictures_dir)),
+      gallery_(pictures_) {
+  auto activity = std::make_shared<PluginActivity>();
+  activity->pictures = &pictures_;
+  activity->resources = &resources_;
+  plugins_.set_static_field(PluginBridge::kPlayerClass, PluginBridge::kCurrentActivity,
+                            std::shared_ptr<const PluginActivity>(activity));
   if (!registered_) return;
   if (!live_platforms().empty()) {
     log::error("Platform: a second platform was created while one is live; the newest is current");

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "engine/platform/app_info.h"
+#include "engine/platform/gallery.h"
+#include "engine/platform/pictures_folder.h"
 #include "engine/platform/platform_config.h"
+#include "engine/platform/plugin_bridge.h"
 #include "engine/platform/resources.h"
 #include "engine/platform/screen.h"
 #include "engine/platform/secret_store.h"
@@ -11,7 +14,8 @@
 namespace engine {
 
 // The platform services of one run: stored settings (data_dir/settings.db), secrets
-// (data_dir/secrets), resources, the screen, the application's facts and URL opening.
+// (data_dir/secrets), resources, the screen, the application's facts, URL opening, the
+// pictures folder with the gallery that saves into it, and the bridge to plug-ins.
 //
 // While a Platform lives it is reachable as `Platform::current()`. Only one should live at a time;
 // when a second is made anyway (an error is logged) the newest is current until it is destroyed,
@@ -29,8 +33,11 @@ class Platform {
   static Platform& current();
   static bool exists();
 
-  // Once per frame: collects finished helper processes.
-  void update() { urls_.poll(); }
+  // Once per frame: collects finished helper processes and hands back finished saves.
+  void update() {
+    urls_.poll();
+    gallery_.poll();
+  }
 
   StoredSettings& settings() { return settings_; }
   SecretStore& secrets() { return secrets_; }
@@ -38,6 +45,9 @@ class Platform {
   Screen& screen() { return screen_; }
   AppInfo& app() { return app_; }
   UrlOpener& urls() { return urls_; }
+  PicturesFolder& pictures() { return pictures_; }
+  Gallery& gallery() { return gallery_; }
+  PluginBridge& plugins() { return plugins_; }
   const PlatformConfig& config() const { return config_; }
 
  private:
@@ -51,6 +61,9 @@ class Platform {
   Screen screen_;
   AppInfo app_;
   UrlOpener urls_;
+  PicturesFolder pictures_;
+  PluginBridge plugins_;
+  Gallery gallery_;  // last: its worker stops before the folder it writes into goes
 };
 
 }  // namespace engine

@@ -58,6 +58,8 @@ void Harness::start() {
   config.asset_roots = default_asset_roots();
   for (const auto& r : options_.extra_asset_roots) config.asset_roots.push_back(r);
   config.development = options_.development;
+  // Saved prints and exported packs stay inside the run's own folder, never the player's.
+  config.pictures_dir = data_dir_ / "Pictures";
   platform_ = std::make_unique<Platform>(config);
   runtime_ = std::make_unique<Runtime>();
   Platform* platform = platform_.get();

@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/ui/content_size_fitter.h"
+#include "engine/ui/grid_layout_group.h"
 #include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/label.h"
 #include "engine/ui/layout_element.h"
@@ -22,6 +23,7 @@ T* enabled_component(const SceneObject& o) {
 void arrange(const SceneObject& o) {
   if (auto* group = enabled_component<VerticalLayoutGroup>(o)) group->arrange();
   if (auto* row = enabled_component<HorizontalLayoutGroup>(o)) row->arrange();
+  if (auto* grid = enabled_component<GridLayoutGroup>(o)) grid->arrange();
 }
 
 void fit_width(RectTransform& rt) {
@@ -82,6 +84,7 @@ float LayoutRebuilder::preferred_width(const RectTransform& rt) {
     return e->preferred_width;
   if (auto* g = enabled_component<VerticalLayoutGroup>(o)) return g->preferred_width();
   if (auto* r = enabled_component<HorizontalLayoutGroup>(o)) return r->preferred_width();
+  if (auto* g = enabled_component<GridLayoutGroup>(o)) return g->preferred_width();
   if (auto* l = enabled_component<Label>(o)) return l->preferred_width();
   return rt.size().x;
 }
@@ -92,6 +95,7 @@ float LayoutRebuilder::preferred_height(const RectTransform& rt) {
     return e->preferred_height;
   if (auto* g = enabled_component<VerticalLayoutGroup>(o)) return g->preferred_height();
   if (auto* r = enabled_component<HorizontalLayoutGroup>(o)) return r->preferred_height();
+  if (auto* g = enabled_component<GridLayoutGroup>(o)) return g->preferred_height();
   if (auto* l = enabled_component<Label>(o)) return l->preferred_height(rt.size().x);
   return rt.size().y;
 }

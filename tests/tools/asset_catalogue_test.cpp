@@ -37,6 +37,8 @@ std::map<std::string, Size> expected_files() {
     std::snprintf(name, sizeof name, "rewards/animated/animated_%02d.webp", i);
     files[name] = {512, 512};
   }
+  files["rewards/tray/totem.png"] = {96, 96};
+  files["rewards/tray/cafe.png"] = {96, 96};
   for (int i = 0; i <= 11; ++i) {
     std::snprintf(name, sizeof name, "rewards/prints/print_%02d.png", i);
     files[name] = {1080, 1920};

@@ -15,7 +15,7 @@ TEST(Platform, ServicesLiveInTheDataDirectory) {
   TempDir dir;
   TempDir::write_file(dir / "assets" / "GameDesign" / "Speed.json", R"({"Value": 3})");
   {
-    Platform platform(PlatformConfig{dir / "data", {dir / "assets"}, true});
+    Platform platform(PlatformConfig{dir / "data", {dir / "assets"}, true, dir / "Pictures"});
     EXPECT_TRUE(platform.settings().is_persistent());
     EXPECT_EQ(platform.settings().path(), dir / "data" / "settings.db");
     EXPECT_EQ(platform.secrets().path(), dir / "data" / "secrets");
@@ -24,7 +24,7 @@ TEST(Platform, ServicesLiveInTheDataDirectory) {
     platform.settings().set_float("META_MUSICCONFIG", 0.5f);
     platform.secrets().set("token", "t");
   }
-  Platform again(PlatformConfig{dir / "data", {}, false});
+  Platform again(PlatformConfig{dir / "data", {}, false, dir / "Pictures"});
   EXPECT_EQ(again.settings().get_float("META_MUSICCONFIG", 1), 0.5f);
   EXPECT_EQ(again.secrets().get("token"), "t");
   EXPECT_FALSE(again.app().is_development());

@@ -68,7 +68,7 @@ TEST(SecretStore, SecretAppearsInNoFileAndNoLogLine) {
   TempDir dir;
   log::LogCapture capture;
   {
-    Platform platform(PlatformConfig{dir.path(), {}, false});
+    Platform platform(PlatformConfig{dir.path(), {}, false, dir.path() / "Pictures"});
     platform.secrets().set("token", kToken);
     platform.settings().set_string("CurrentCharacter", "Morvain");
     platform.secrets().set("token", std::string(kToken) + "2");

@@ -1,0 +1,50 @@
+#include "rewards/stickers_download_controller.h"
+
+#include "engine/log/log.h"
+#include "engine/ui/input.h"
+#include "foundation/data_controller.h"
+#include "rewards/orvel_sticker_manager.h"
+#include "rewards/stickers_download_ui.h"
+#include "shell/fade_manager.h"
+#include "shell/modal_manager.h"
+#include "shell/modal_name.h"
+#include "shell/notification.h"
+#include "shell/scene_name.h"
+
+void StickersDownloadController::on_start() {
+  if (!stickersDownloadUI) {
+    engine::log::error("StickersDownloadController: stickersDownloadUI is not set");
+    return;
+  }
+  StickerDownloadUI_Parameters parameters;
+  parameters.OnWallpaperButtonClick = [this](Game game) { OnWallpaperButtonClick(game); };
+  parameters.OnExitButtonClick = [this] { OnExitButtonClick(); };
+  stickersDownloadUI->Initialize(std::move(parameters));
+}
+
+void StickersDownloadController::on_update() {
+  if (!leaving_ && engine::Input::exists() && engine::Input::current().back_pressed_this_frame())
+    OnExitButtonClick();
+}
+
+void StickersDownloadController::OnExitButtonClick() {
+  if (leaving_) return;
+  leaving_ = true;
+  shell::FadeManager::LoadScene(shell::SceneName::MainMenu, engine::LoadMode::Single, {}, {}, 0.5f,
+                                0.5f, false);
+}
+
+void StickersDownloadController::OnWallpaperButtonClick(Game game) {
+  std::optional<bool> exported;
+  if (game == Game::Cafe)
+    exported = OrvelStickerManager::ShareStickerPack(cafePackage);
+  else if (game == Game::Totem)
+    exported = OrvelStickerManager::ShareStickerPack(totemPackage);
+  else
+    return;
+  // The bridge itself failed: it has said so in the log and the handling ends here.
+  if (!exported) return;
+  // Only a pack the plug-in really wrote is reported as downloaded.
+  Tavrix::DataController::Add(shell::Notification{*exported ? kSuccessMessage : kFailureMessage});
+  shell::ModalManager::OpenModal(shell::ModalName::Modal_Notification, true);
+}
