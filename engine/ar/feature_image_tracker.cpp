@@ -38,6 +38,10 @@ cv::Matx33d keep_moving(const cv::Matx33d& before, const cv::Matx33d& now) {
   return next * (1.0 / next(2, 2));
 }
 
+cv::Point2f centre_of(const cvx::ReferenceModel& model, const cv::Matx33d& h) {
+  return cvx::apply(h, cv::Point2f(0.5f * model.size.width, 0.5f * model.size.height));
+}
+
 }  // namespace
 
 struct FeatureImageTracker::Impl {
@@ -136,19 +140,33 @@ TrackedImagesChanged FeatureImageTracker::process(const CameraFrame& frame,
       t.found_this_frame = false;
       t.newly_added = false;
       if (t.state == TrackingState::None) continue;
-      const cv::Matx33d guess = t.state == TrackingState::Tracking && t.has_previous
-                                    ? keep_moving(t.previous_h, t.h)
-                                    : t.h;
+      // The motion model: the last frame-to-frame move, repeated. It is kept for the few frames
+      // a picture is lost, so one that blurred out of reach while moving fast is looked for
+      // where it went rather than where it was last seen.
+      const bool moving = t.has_previous;
+      const cv::Matx33d guess = moving ? keep_moving(t.previous_h, t.h) : t.h;
+      // A picture moving fast is smeared along its move while the shutter is open.
+      const cv::Point2f streak = moving ? options_.exposure_share * (centre_of(s.models[m], guess) -
+                                                                     centre_of(s.models[m], t.h))
+                                        : cv::Point2f();
       // A picture followed from the last frame is near its prediction, so a shallow flow
-      // pyramid suffices; the full depth is kept for the retry.
-      cvx::AlignResult fit = cvx::align_to_reference(s.models[m], guess, s.view,
-                                                     options_.min_inliers, kFollowFlowLevels);
-      if (!fit.ok || fit.correlation < options_.min_correlation) {
+      // pyramid suffices; the full depth is kept for the retries, first along the move, then
+      // where it was last seen in case it stopped.
+      cvx::AlignResult fit = cvx::align_to_reference(
+          s.models[m], guess, s.view, options_.min_inliers, kFollowFlowLevels, streak);
+      const auto agrees = [&](const cvx::AlignResult& r) {
+        return r.ok && r.correlation >= options_.min_correlation;
+      };
+      if (!agrees(fit) && moving) {
+        fit = cvx::align_to_reference(s.models[m], guess, s.view, options_.min_inliers,
+                                      cvx::kFullFlowLevels, streak);
+      }
+      if (!agrees(fit)) {
         fit = cvx::align_to_reference(s.models[m], t.h, s.view, options_.min_inliers);
       }
-      if (fit.ok && fit.correlation >= options_.min_correlation) {
+      if (agrees(fit)) {
         t.previous_h = t.h;
-        t.has_previous = t.state == TrackingState::Tracking;
+        t.has_previous = t.state == TrackingState::Tracking || moving;
         t.h = fit.h;
         t.correlation = fit.correlation;
         t.state = TrackingState::Tracking;
@@ -156,7 +174,10 @@ TrackedImagesChanged FeatureImageTracker::process(const CameraFrame& frame,
         t.found_this_frame = true;
       } else {
         t.state = TrackingState::Limited;
-        t.has_previous = false;
+        if (moving) {
+          t.previous_h = t.h;
+          t.h = guess;
+        }
         ++t.lost_frames;
       }
     }

@@ -30,6 +30,9 @@ struct FeatureTrackerOptions {
   // Agreement of the frame with the reference under the estimated pose (normalised
   // cross-correlation on small rectified copies); below this the estimate is not trusted.
   float min_correlation = 0.45f;
+  // Share of the frame interval the shutter is open: a picture moving d pixels per frame is
+  // expected smeared over about exposure_share * d pixels.
+  float exposure_share = 0.5f;
   // Corner moves below this (pixels, root mean square) are treated mostly as noise.
   float smoothing_deadband = 1.5f;
 };

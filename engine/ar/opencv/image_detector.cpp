@@ -6,12 +6,15 @@
 #include <opencv2/calib3d.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "engine/ar/opencv/keypoint_grid.h"
 #include "engine/ar/opencv/plane_geometry.h"
 
 namespace engine::cvx {
 namespace {
 
 constexpr double kRansacPixels = 4.0;  // at detection resolution
+// Frame features are taken from a few times as many candidates, spread over the frame.
+constexpr int kCandidatesPerFeature = 3;
 
 }  // namespace
 
@@ -36,11 +39,14 @@ std::vector<Detection> ImageDetector::detect(const FrameView& frame,
   // Feature count follows the frame's area, so small frames are searched as densely as large
   // ones but no more.
   const double area_share = static_cast<double>(image.total()) / (640.0 * 480.0);
-  orb_->setMaxFeatures(std::clamp(static_cast<int>(options_.frame_features * area_share), 300,
-                                  options_.frame_features));
+  const int budget = std::clamp(static_cast<int>(options_.frame_features * area_share), 300,
+                                options_.frame_features);
+  orb_->setMaxFeatures(budget * kCandidatesPerFeature);
   std::vector<cv::KeyPoint> keypoints;
   cv::Mat descriptors;
-  orb_->detectAndCompute(image, look, keypoints, descriptors);
+  orb_->detect(image, keypoints, look);
+  keypoints = spread_over_grid(std::move(keypoints), image.size(), budget);
+  orb_->compute(image, keypoints, descriptors);
   if (keypoints.size() < static_cast<std::size_t>(options_.min_matches)) return found;
 
   const auto matches = index_.match(descriptors, options_.ratio_test);

@@ -6,6 +6,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "engine/ar/opencv/cv_convert.h"
+#include "engine/ar/opencv/keypoint_grid.h"
 #include "engine/ar/opencv/plane_geometry.h"
 #include "engine/log/log.h"
 
@@ -15,6 +16,8 @@ namespace {
 constexpr int kMaxReferenceSide = 1024;
 constexpr int kMinPyramidSide = 40;
 constexpr int kRefinePointsPerLevel = 160;
+// Features are chosen from a few times as many candidates, spread over the picture.
+constexpr int kCandidatesPerFeature = 3;
 
 // Features of `image` seen through the affine map `a` (reference -> view), kept in reference
 // coordinates.
@@ -51,7 +54,18 @@ void learn_view(const cv::Mat& image, const cv::Matx23d& a, cv::ORB& orb,
   }
   std::vector<cv::KeyPoint> kps;
   cv::Mat desc;
-  orb.detectAndCompute(view, mask, kps, desc);
+  if (identity) {
+    // The picture seen squarely keeps features all over it, so a covered part leaves enough.
+    // Tilted views keep their strongest instead: spread, they found fewer steep entries.
+    const int budget = orb.getMaxFeatures();
+    orb.setMaxFeatures(budget * kCandidatesPerFeature);
+    orb.detect(view, kps, mask);
+    orb.setMaxFeatures(budget);
+    kps = spread_over_grid(std::move(kps), view.size(), budget);
+    orb.compute(view, kps, desc);
+  } else {
+    orb.detectAndCompute(view, mask, kps, desc);
+  }
   for (std::size_t i = 0; i < kps.size(); ++i) {
     cv::Point2f p = kps[i].pt;
     if (!identity) {

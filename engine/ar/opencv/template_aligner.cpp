@@ -15,8 +15,10 @@ namespace {
 constexpr int kWindow = 15;
 constexpr int kSearchMargin = 24;
 constexpr float kForwardBackwardPixels = 0.7f;
+constexpr float kForwardBackwardPerStreak = 0.1f;
 constexpr double kFitPixels = 2.0;
 constexpr std::size_t kMaxPoints = 48;
+constexpr float kMinStreak = 2.0f;
 
 int level_for(double scale, int levels) {
   if (scale >= 1.0) return 0;
@@ -24,10 +26,24 @@ int level_for(double scale, int levels) {
   return std::clamp(k, 0, levels - 1);
 }
 
+// Motion blur: the image averaged along a line of the streak's length and direction.
+void smear(cv::Mat& image, cv::Point2f streak) {
+  const float length = std::hypot(streak.x, streak.y);
+  if (length < kMinStreak) return;
+  const int size = static_cast<int>(std::ceil(length)) | 1;
+  cv::Mat kernel(size, size, CV_32F, cv::Scalar(0));
+  const cv::Point2f c(0.5f * (size - 1), 0.5f * (size - 1));
+  const cv::Point2f d = streak * 0.5f;
+  cv::line(kernel, c - d, c + d, cv::Scalar(1.0), 1, cv::LINE_AA);
+  kernel /= cv::sum(kernel)[0];
+  cv::filter2D(image, image, -1, kernel, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE);
+}
+
 }  // namespace
 
 AlignResult align_to_reference(const ReferenceModel& model, const cv::Matx33d& guess,
-                               const FrameView& frame, int min_inliers, int flow_levels) {
+                               const FrameView& frame, int min_inliers, int flow_levels,
+                               cv::Point2f streak) {
   AlignResult result;
   const Quad quad = project_corners(guess, model.size);
   if (!plausible(quad, frame.size(), 64.0)) return result;
@@ -55,6 +71,7 @@ AlignResult align_to_reference(const ReferenceModel& model, const cv::Matx33d& g
     local_poly.emplace_back(cvRound(local_polyf.back().x), cvRound(local_polyf.back().y));
   }
   cv::fillConvexPoly(mask, local_poly, 255);
+  smear(templ, streak);
   const cv::Mat roi = frame.gray(box);
   cv::Scalar tm, ts, fm, fs;
   cv::meanStdDev(templ, tm, ts, mask);
@@ -93,12 +110,15 @@ AlignResult align_to_reference(const ReferenceModel& model, const cv::Matx33d& g
   cv::calcOpticalFlowPyrLK(pyr_t, pyr_f, from, to, st_fwd, err, win, flow_levels, stop);
   cv::calcOpticalFlowPyrLK(pyr_f, pyr_t, to, back, st_back, err, win, flow_levels, stop);
 
+  // Smeared texture is followed less sharply both ways; the fit below still rejects outliers.
+  const float round_trip =
+      std::max(kForwardBackwardPixels, kForwardBackwardPerStreak * std::hypot(streak.x, streak.y));
   std::vector<cv::Point2f> good_ref, good_frame;
   const cv::Point2f offset(static_cast<float>(box.x), static_cast<float>(box.y));
   for (std::size_t i = 0; i < from.size(); ++i) {
     if (!st_fwd[i] || !st_back[i]) continue;
     const cv::Point2f d = back[i] - from[i];
-    if (d.x * d.x + d.y * d.y > kForwardBackwardPixels * kForwardBackwardPixels) continue;
+    if (d.x * d.x + d.y * d.y > round_trip * round_trip) continue;
     good_ref.push_back(ref_pts[i]);
     good_frame.push_back(to[i] + offset);
   }

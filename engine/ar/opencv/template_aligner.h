@@ -11,6 +11,9 @@
 
 namespace engine::cvx {
 
+// Depth of the flow pyramid when the guess may be far off.
+constexpr int kFullFlowLevels = 3;
+
 struct AlignResult {
   bool ok = false;
   cv::Matx33d h = cv::Matx33d::eye();  // reference level 0 -> working frame
@@ -23,9 +26,12 @@ struct AlignResult {
 // (kept only when the flow back lands where it started) and the homography is fitted anew.
 // Anchoring on the reference rather than on the previous frame is what keeps the estimate from
 // drifting while an image is followed for a long time.
-// `flow_levels` bounds how far off the guess may be (about 8 * 2^levels pixels).
+// `flow_levels` bounds how far off the guess may be (about 8 * 2^levels pixels). `streak` is
+// the motion blur expected in the frame (working pixels, from end to end): the drawn reference
+// is smeared the same way, so it still looks like the frame when the picture moves fast.
 AlignResult align_to_reference(const ReferenceModel& model, const cv::Matx33d& guess,
-                               const FrameView& frame, int min_inliers, int flow_levels = 3);
+                               const FrameView& frame, int min_inliers,
+                               int flow_levels = kFullFlowLevels, cv::Point2f streak = {});
 
 // Normalised cross-correlation of the frame, rectified through `h`, with the reference's
 // thumbnail; 0 when too little of the picture lies inside the frame.
