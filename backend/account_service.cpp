@@ -190,6 +190,7 @@ ServiceResult AccountService::CheckPassword(const std::string& email, std::strin
   if (!user || !matches) return ServiceResult::Error(401, kBadSignIn);
   auto store = stores_->Acquire();
   store->ClearAttempts(pair_key);
+  store->ReleaseAttempt(address_key, kSignInsPerAddress);
   return ServiceResult::Ok(200, engine::Json());
 }
 

@@ -53,6 +53,8 @@ class AccountStore {
   virtual AttemptPolicy::Outcome TakeAttempt(std::string_view key, const AttemptPolicy& policy,
                                              std::int64_t now) = 0;
   virtual void ClearAttempts(std::string_view key) = 0;
+  // Takes one counted attempt back (a sign-in that succeeded), reopening `policy`'s allowance.
+  virtual void ReleaseAttempt(std::string_view key, const AttemptPolicy& policy) = 0;
 
   virtual void PurgeExpired(std::int64_t now) = 0;
 

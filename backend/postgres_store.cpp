@@ -329,6 +329,12 @@ void PostgresStore::ClearAttempts(std::string_view key) {
   Run("DELETE FROM attempts WHERE key = $1", {key});
 }
 
+void PostgresStore::ReleaseAttempt(std::string_view key, const AttemptPolicy& policy) {
+  Run("UPDATE attempts SET count = count - 1, blocked_until = CASE WHEN count - 1 < $2 "
+      "THEN 0 ELSE blocked_until END WHERE key = $1 AND count > 0",
+      {key, Num(policy.free)});
+}
+
 void PostgresStore::PurgeExpired(std::int64_t now) {
   Run("DELETE FROM sessions WHERE expires_at <= $1", {Num(now)});
   Run("DELETE FROM reset_codes WHERE expires_at <= $1", {Num(now)});

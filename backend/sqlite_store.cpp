@@ -327,6 +327,14 @@ void SqliteStore::ClearAttempts(std::string_view key) {
   Statement(db_, "DELETE FROM attempts WHERE key = ?", {key}).Step();
 }
 
+void SqliteStore::ReleaseAttempt(std::string_view key, const AttemptPolicy& policy) {
+  Statement(db_,
+            "UPDATE attempts SET count = count - 1, blocked_until = CASE WHEN count - 1 < ? "
+            "THEN 0 ELSE blocked_until END WHERE key = ? AND count > 0",
+            {static_cast<std::int64_t>(policy.free), key})
+      .Step();
+}
+
 void SqliteStore::PurgeExpired(std::int64_t now) {
   Statement(db_, "DELETE FROM sessions WHERE expires_at <= ?", {now}).Step();
   Statement(db_, "DELETE FROM reset_codes WHERE expires_at <= ?", {now}).Step();

@@ -81,6 +81,12 @@ TEST_F(AccountAbuse, FailedSignInsDelayTheAddressWithGrowingWaitsNotTheOwner) {
   EXPECT_EQ(SignInFrom("127.0.0.2", "errada"), 401) << "a success forgets the failures";
 }
 
+TEST_F(AccountAbuse, SuccessfulSignInsFromOneAddressAreNeverHeld) {
+  // Fifty failures from one address over every account start the waits; successes do not
+  // count toward them, so a busy address (a café's network) signs in all day.
+  for (int i = 0; i < 60; ++i) ASSERT_EQ(SignInFrom("127.0.0.2", "segredo1"), 200) << i;
+}
+
 TEST_F(AccountAbuse, SimultaneousWrongPasswordsCheckNoMoreThanTheLimit) {
   Freeze();  // no wait may run out while the requests are served
   std::atomic<int> checked{0}, held{0};
