@@ -2,6 +2,7 @@
 
 #include "engine/core/scene_manager.h"
 #include "scenes/account_screens.h"
+#include "scenes/cafe_screen.h"
 #include "scenes/coming_soon_screen.h"
 #include "scenes/main_menu_screen.h"
 #include "scenes/poster_route_screen.h"
@@ -29,6 +30,9 @@ void register_all_scenes(engine::SceneManager& scenes) {
   scenes.register_builder(ModalName::Modal_Loading, build_modal_loading_scene);
   scenes.register_builder(ModalName::Modal_WrongAnswer, build_modal_wrong_answer_scene);
   scenes.register_builder(ModalName::Modal_Reward, build_modal_reward_scene);
+  scenes.register_builder(SceneName::Game_Cafe, build_cafe_screen);
+  // A development entry (--scene CupHolders): nothing in the game opens it.
+  scenes.register_builder("CupHolders", build_cup_holders_scene);
   // Last, so that only the screens still missing get a stand-in.
   register_coming_soon_screens(scenes);
 }

@@ -13,6 +13,7 @@ void build_modal_background_scene(engine::Scene& scene);
 void build_modal_notification_scene(engine::Scene& scene);
 void build_modal_loading_scene(engine::Scene& scene);
 void build_modal_wrong_answer_scene(engine::Scene& scene);
+void build_cup_holders_scene(engine::Scene& scene);
 void build_modal_reward_scene(engine::Scene& scene);
 void build_stickers_download_screen(engine::Scene& scene);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/scene_object.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/input.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
@@ -23,15 +24,39 @@ void CameraFeed::set_pipeline(std::unique_ptr<CameraPipeline> pipeline,
   if (auto* image = object().get_component<RawImage>()) image->catches_touches = scene_ != nullptr;
 }
 
+Vec2 CameraFeed::to_frame(Vec2 canvas_point) const {
+  auto* rect = object().get_component<RectTransform>();
+  if (!rect || !scene_) return {};
+  const Rect r = rect->canvas_rect();
+  if (r.width <= 0 || r.height <= 0) return {};
+  return {
+      (canvas_point.x - r.x) / r.width * static_cast<float>(scene_->frame_width()),
+      (r.y + r.height - canvas_point.y) / r.height * static_cast<float>(scene_->frame_height())};
+}
+
+void CameraFeed::on_begin_drag(const PointerEvent& event) {
+  if (!scene_) return;
+  scene_->press(to_frame(event.press_position));
+  scene_->drag_to(to_frame(event.position));
+}
+
 void CameraFeed::on_drag(const PointerEvent& event) {
-  if (scene_) scene_->look(event.delta);
+  if (!scene_) return;
+  scene_->look(event.delta);
+  scene_->drag_to(to_frame(event.position));
+}
+
+void CameraFeed::on_end_drag(const PointerEvent&) {
+  if (scene_) scene_->release();
 }
 
 void CameraFeed::on_update() {
   if (!pipeline_) return;
   if (scene_ && Input::exists()) {
     const float wheel = Input::current().wheel_this_frame();
-    if (wheel != 0) scene_->zoom(wheel);
+    // The wheel's place comes in screen pixels; gestures work in canvas units.
+    const Vec2 at = Input::current().wheel_position() * (1 / Canvas::scale_factor());
+    if (wheel != 0) scene_->wheel_at(to_frame(at), wheel);
   }
   pipeline_->poll();
   auto* image = object().get_component<RawImage>();

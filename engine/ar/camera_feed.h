@@ -36,7 +36,12 @@ class CameraFeed : public Component, public PointerHandler {
   VirtualScene* virtual_scene() const { return scene_.get(); }
 
   bool takes_drags() const override { return scene_ != nullptr; }
+  void on_begin_drag(const PointerEvent& event) override;
   void on_drag(const PointerEvent& event) override;
+  void on_end_drag(const PointerEvent& event) override;
+
+  // A canvas point as a pixel of the virtual scene's frame (x right, y down).
+  Vec2 to_frame(Vec2 canvas_point) const;
 
  protected:
   void on_update() override;

@@ -19,6 +19,17 @@ class VirtualScene {
   // Mouse-wheel steps over the camera view, positive away from the user (come closer).
   virtual void zoom(float steps) { (void)steps; }
 
+  // The same gestures where they happen on the picture, in frame pixels (x right, y down),
+  // for scenes whose things are picked up (cards on a table): a drag starts at `press`, moves
+  // through `drag_to` and ends with `release`; the wheel turns what is under it.
+  virtual void press(Vec2 frame_pixel) { (void)frame_pixel; }
+  virtual void drag_to(Vec2 frame_pixel) { (void)frame_pixel; }
+  virtual void release() {}
+  virtual void wheel_at(Vec2 frame_pixel, float steps) {
+    (void)frame_pixel;
+    zoom(steps);
+  }
+
   // Places (and shows or hides) the library's pictures on the camera for the next frame.
   virtual void stage(VirtualCamera& camera) = 0;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/ar/camera_feed.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/space/flat_piece.h"
@@ -24,7 +25,15 @@ std::array<float, 4> SpaceView::caption_box(const FlatPiece& piece, const Covera
   return {0.5f - w * 0.5f, 0.5f - h * 0.5f, 0.5f + w * 0.5f, 0.5f + h * 0.5f};
 }
 
+CameraModel SpaceView::current_camera() const {
+  const CameraPipeline* pipeline = feed ? feed->pipeline() : nullptr;
+  if (!pipeline) return camera;
+  return CameraModel::for_frame(pipeline->intrinsics(), pipeline->frame_width(),
+                                pipeline->frame_height());
+}
+
 void SpaceView::paint(const PaintContext& context) const {
+  const CameraModel camera = current_camera();
   Scene* scene = object().scene();
   if (!scene || camera.width <= 0 || camera.height <= 0) return;
   std::vector<FlatPiece*> pieces;
@@ -36,11 +45,15 @@ void SpaceView::paint(const PaintContext& context) const {
   std::stable_sort(order.begin(), order.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
 
+  // The frame covers the box without distortion, centred, as the camera picture is shown; a box
+  // with the picture's own shape (the usual case) maps one to one.
+  const float bw = context.x1 - context.x0, bh = context.y1 - context.y0;
+  const float scale =
+      std::max(bw / static_cast<float>(camera.width), bh / static_cast<float>(camera.height));
   FrameOnSurface frame;
-  frame.x0 = context.x0;
-  frame.y0 = context.y0;
-  frame.scale_x = (context.x1 - context.x0) / static_cast<float>(camera.width);
-  frame.scale_y = (context.y1 - context.y0) / static_cast<float>(camera.height);
+  frame.scale_x = frame.scale_y = scale;
+  frame.x0 = context.x0 + (bw - scale * static_cast<float>(camera.width)) * 0.5f;
+  frame.y0 = context.y0 + (bh - scale * static_cast<float>(camera.height)) * 0.5f;
   for (const auto& [depth, piece] : order) {
     PieceDraw draw;
     draw.corners = piece->world_corners();

@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class CameraFeed;
 class FlatPiece;
 
 // The 3D pieces of its scene drawn over the camera picture: put it over the camera view with
@@ -16,6 +17,11 @@ class FlatPiece;
 class SpaceView : public PaintedGraphic {
  public:
   CameraModel camera;
+  // When set, the camera model follows the feed's camera: its intrinsics and frame size.
+  const CameraFeed* feed = nullptr;
+
+  // The model used for the next frame.
+  CameraModel current_camera() const;
 
   void paint(const PaintContext& context) const override;
   // Where the caption line sits on a piece, in the piece's 0..1 coordinates.

@@ -133,15 +133,10 @@ TEST_F(MainMenuScreenTest, GameCardsOpenTheirGamesOrComingSoonAndLeadBack) {
   };
   for (auto c :
        {Case{"TotemButton", "Game_Totem_Swipe", "TotemCanvas/SafeArea/Content/TitleBar/BackButton"},
-        Case{"CafeButton", "Game_Cafe", "ComingSoonCanvas/SafeArea/Content/Panel/BackToMenu"}}) {
+        Case{"CafeButton", "Game_Cafe", "CafeCanvas/SafeArea/Content/TitleBar/BackButton"}}) {
     ASSERT_TRUE(driver.press(kMenu + c.button)) << c.button;
     ASSERT_TRUE(ShowsScene(c.scene)) << c.button;
-    if (std::string(c.scene) == "Game_Cafe") {
-      auto* headline = harness.component<engine::Label>(
-          std::string(c.scene) + ":ComingSoonCanvas/SafeArea/Content/Panel/Headline");
-      ASSERT_NE(headline, nullptr) << c.scene;
-      EXPECT_EQ(headline->text(), "EM BREVE");
-    }
+    EXPECT_EQ(harness.find(std::string(c.scene) + ":ComingSoonCanvas"), nullptr) << c.scene;
     ASSERT_TRUE(driver.press(std::string(c.scene) + ":" + c.back)) << c.scene;
     ASSERT_TRUE(ShowsScene("MainMenu")) << c.scene;
   }
