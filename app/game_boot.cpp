@@ -13,6 +13,7 @@
 #include "foundation/sound_manager.h"
 #include "scenes/register_all_scenes.h"
 #include "scenes/scene_builders.h"
+#include "shell/back_key_handler.h"
 #include "shell/scene_name.h"
 #include "shell/splash_controller.h"
 
@@ -24,8 +25,9 @@ void Install(engine::Runtime& runtime, const std::string& serverUrl,
   RegisterDesktopPlugins(engine::Platform::current().plugins());
   runtime.scenes().register_builder(
       shell::SceneName::Splash, [serverUrl, sceneAfterSplash](engine::Scene& scene) {
-        // Both are made before the splash's own objects: the bootstrap must stay the last root.
+        // They are made before the splash's own objects: the bootstrap must stay the last root.
         scene.create_object("SoundManager").add_component<Tavrix::SoundManager>();
+        scene.create_object("BackKeyHandler").add_component<shell::BackKeyHandler>();
         // The registry is filled on the splash's first frame, seconds before any screen asks it.
         auto& start = scene.create_object("StartAPI").add_component<API::StartAPI>();
         start.DeployEnviroment = API::DeploymentEnvironments::Development;

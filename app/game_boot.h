@@ -13,10 +13,11 @@ namespace app {
 // the play-through tests, so that all three start the same game.
 namespace game_boot {
 
-// The scene catalogue and the desktop plug-ins. The splash also carries the sound manager (which then lives for the
-// whole run) and the start-up component of the endpoint registry, with the development
-// deployment moved to `serverUrl` when one is given. The frame loop's owner polls the HTTP
-// client (the harness does; the app adds it to its own hook). A `sceneAfterSplash` replaces
+// The scene catalogue and the desktop plug-ins. The splash also carries the sound manager and
+// the back-key handler (which then live for the whole run) and the start-up component of the
+// endpoint registry, with the development deployment moved to `serverUrl` when one is given.
+// The frame loop's owner polls the HTTP client (the harness does; the app adds it to its own
+// hook). A `sceneAfterSplash` replaces
 // sign-in or the menu after the splash (check it with SceneAfterSplashError first).
 void Install(engine::Runtime& runtime, const std::string& serverUrl,
              const std::string& sceneAfterSplash = {});

@@ -61,6 +61,11 @@ engine::TextField& make_field(engine::SceneObject& parent, std::string name, std
   return field;
 }
 
+void submit_with(engine::Button& button, std::initializer_list<engine::TextField*> fields) {
+  for (engine::TextField* field : fields)
+    if (field) field->submit_button = &button;
+}
+
 engine::Button& make_title_bar(engine::SceneObject& content, std::string title) {
   engine::RectTransform& bar =
       make_rect(content, "TitleBar", {0.5f, 1.0f}, {}, {0, kTitleBarHeight});

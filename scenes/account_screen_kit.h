@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "engine/core/color.h"
@@ -33,6 +34,17 @@ engine::SceneObject& make_screen(engine::Scene& scene, std::string canvasName);
 // A rectangle of `size` whose top edge sits `top` below the parent's top, centred across.
 engine::RectTransform& make_row(engine::SceneObject& parent, std::string name, float top,
                                 engine::Vec2 size);
+
+// The longest entries the account fields take, in characters: a name as people write it, a
+// phone number with its country code and punctuation, an e-mail address (the standard's
+// limit) and a password well past any that is typed by hand (the server takes 256 bytes).
+inline constexpr int kNameLimit = 80;
+inline constexpr int kPhoneLimit = 20;
+inline constexpr int kEmailLimit = 254;
+inline constexpr int kPasswordLimit = 64;
+
+// Enter in any of `fields` presses `button`, the action of the form they belong to.
+void submit_with(engine::Button& button, std::initializer_list<engine::TextField*> fields);
 
 // A caption above a text field; the field is returned. `onSurface` picks the ink for a card.
 engine::TextField& make_field(engine::SceneObject& parent, std::string name, std::string caption,

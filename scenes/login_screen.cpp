@@ -64,6 +64,9 @@ void build_login_screen(engine::Scene& scene) {
 
   ui.enterButton = &make_primary_button(content, "EnterButton", "ENTRAR", {0.5f, 1.0f},
                                         {0, -(kAfterFields + 120)}, kFormWidth);
+  ui.userInputField->character_limit = kEmailLimit;
+  ui.passwordInputField->character_limit = kPasswordLimit;
+  submit_with(*ui.enterButton, {ui.userInputField, ui.passwordInputField});
 
   constexpr float kSocialTop = kAfterFields + 120 + style::kButtonHeight + 48;
   make_text(content, "SocialCaption", "OU ENTRE COM", kSocialTop, {kFormWidth, 48},

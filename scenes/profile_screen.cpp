@@ -43,6 +43,9 @@ void build_profile_screen(engine::Scene& scene) {
   constexpr float kActions = kFirst + 2 * kFieldBlock + 24 + 56;
   ui.saveButton = &make_primary_button(content, "SaveButton", "SALVAR", {0.5f, 1.0f},
                                        {0, -kActions}, kFormWidth);
+  ui.nameInputField->character_limit = kNameLimit;
+  ui.phoneInputField->character_limit = kPhoneLimit;
+  submit_with(*ui.saveButton, {ui.nameInputField, ui.phoneInputField});
   ui.termsButton =
       &make_link(content, "TermsButton", "TERMOS DE USO", kActions + style::kButtonHeight + 32,
                  {kFormWidth, 72}, style::kInkSecondary, style::kCaptionSize);

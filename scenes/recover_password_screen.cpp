@@ -90,6 +90,8 @@ void build_recover_password_screen(engine::Scene& scene) {
   ui.sendCodeCanvasGroup = send.get_component<engine::CanvasGroup>();
   ui.emailInputField = &card_field(send, "EmailField", "E-MAIL", "seu@email.com", 384, false);
   ui.sendButton = &card_primary(send, "SendButton", "ENVIAR CÓDIGO", 612);
+  ui.emailInputField->character_limit = kEmailLimit;
+  submit_with(*ui.sendButton, {ui.emailInputField});
   ui.hasCodeButton =
       &make_secondary_button(send, "HasCodeButton", "JÁ TENHO UM CÓDIGO", 780, kInner, true);
 
@@ -100,6 +102,7 @@ void build_recover_password_screen(engine::Scene& scene) {
   ui.codeInputField = &card_field(write, "CodeField", "CÓDIGO", "XXXX-XXXX-XXXX", 384, false);
   ui.codeInputField->character_limit = 14;  // the e-mailed code with its two dashes
   ui.checkCodeButton = &card_primary(write, "CheckCodeButton", "CONTINUAR", 612);
+  submit_with(*ui.checkCodeButton, {ui.codeInputField});
   ui.resendButton =
       &make_secondary_button(write, "ResendButton", "REENVIAR CÓDIGO", 780, kInner, true);
 
@@ -112,6 +115,9 @@ void build_recover_password_screen(engine::Scene& scene) {
   ui.confirmPasswordInputField = &card_field(change, "ConfirmPasswordField", "CONFIRMAR SENHA",
                                              "Repita a nova senha", 384 + kFieldBlock + 24, true);
   ui.changeButton = &card_primary(change, "ChangeButton", "ALTERAR SENHA", 832);
+  ui.newPasswordInputField->character_limit = kPasswordLimit;
+  ui.confirmPasswordInputField->character_limit = kPasswordLimit;
+  submit_with(*ui.changeButton, {ui.newPasswordInputField, ui.confirmPasswordInputField});
 
   make_footer_brand(content);
   add_click_sounds(content);

@@ -37,6 +37,12 @@ void build_register_screen(engine::Scene& scene) {
   constexpr float kCreateTop = kFirst + 4 * kStep + 24;
   ui.createButton = &make_primary_button(content, "CreateButton", "CRIAR CONTA", {0.5f, 1.0f},
                                          {0, -kCreateTop}, kFormWidth);
+  ui.nameInputField->character_limit = kNameLimit;
+  ui.phoneInputField->character_limit = kPhoneLimit;
+  ui.emailInputField->character_limit = kEmailLimit;
+  ui.passwordInputField->character_limit = kPasswordLimit;
+  submit_with(*ui.createButton,
+              {ui.nameInputField, ui.phoneInputField, ui.emailInputField, ui.passwordInputField});
   // Every registration states that the terms were accepted, so the player is told so here.
   constexpr float kNoteTop = kCreateTop + style::kButtonHeight + 32;
   make_text(content, "TermsNote", "Ao criar a conta, você aceita os termos de uso.", kNoteTop,

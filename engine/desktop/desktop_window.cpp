@@ -4,12 +4,42 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "engine/log/log.h"
 #include "engine/ui/input.h"
 
 namespace engine {
+
+namespace {
+
+// The keys a text field or the form around it reacts to.
+std::optional<Key> editing_key(const SDL_Keysym& key) {
+  switch (key.sym) {
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_DELETE:
+      return Key::Delete;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_HOME:
+      return Key::Home;
+    case SDLK_END:
+      return Key::End;
+    case SDLK_TAB:
+      return (key.mod & KMOD_SHIFT) != 0 ? Key::BackTab : Key::Tab;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
 
 struct DesktopWindow::Impl {
   SDL_Window* window = nullptr;
@@ -127,10 +157,8 @@ bool DesktopWindow::pump(Input& input) {
         const bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
         if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
           if (!e.key.repeat) input.push_back();
-        } else if (k == SDLK_BACKSPACE) {
-          input.push_key(Key::Backspace);
-        } else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) {
-          input.push_key(Key::Enter);
+        } else if (auto key = editing_key(e.key.keysym)) {
+          input.push_key(*key);
         } else if ((ctrl && k == SDLK_v) ||
                    (k == SDLK_INSERT && (e.key.keysym.mod & KMOD_SHIFT) != 0)) {
           if (char* text = SDL_GetClipboardText()) {

@@ -1,8 +1,13 @@
 #include "engine/ui/input.h"
 
+#include <algorithm>
+
 #include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
 #include "engine/log/log.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/text_field.h"
 
@@ -134,10 +139,7 @@ void Input::apply(const Event& e) {
       if (focused_) focused_->paste(e.text);
       break;
     case Event::Kind::Key:
-      if (e.key == Key::Escape) back_this_frame_ = true;
-      if (!focused_) break;
-      if (e.key == Key::Backspace) focused_->backspace();
-      if (e.key == Key::Enter) focused_->submit();
+      apply_key(e.key);
       break;
     case Event::Kind::Back:
       back_this_frame_ = true;
@@ -147,6 +149,66 @@ void Input::apply(const Event& e) {
       wheel_position_ = e.position;
       break;
   }
+}
+
+void Input::apply_key(Key key) {
+  // Escape is the back action whatever has the keyboard: a field never keeps it.
+  if (key == Key::Escape) {
+    back_this_frame_ = true;
+    return;
+  }
+  if (key == Key::Tab || key == Key::BackTab) {
+    move_focus(key == Key::Tab ? 1 : -1);
+    return;
+  }
+  if (!focused_) return;
+  switch (key) {
+    case Key::Backspace:
+      focused_->backspace();
+      break;
+    case Key::Delete:
+      focused_->delete_forward();
+      break;
+    case Key::Left:
+      focused_->move_caret(-1);
+      break;
+    case Key::Right:
+      focused_->move_caret(1);
+      break;
+    case Key::Home:
+      focused_->caret_to_start();
+      break;
+    case Key::End:
+      focused_->caret_to_end();
+      break;
+    case Key::Enter:
+      focused_->submit();
+      break;
+    default:
+      break;
+  }
+}
+
+void Input::move_focus(int step) {
+  Scene* scene = focused_ ? focused_->object().scene() : runtime_->scenes().active_scene();
+  if (!scene) return;
+  std::vector<TextField*> all;
+  for (const auto& root : scene->roots()) root->collect_components_in_children(all);
+  std::vector<TextField*> usable;
+  for (TextField* f : all)
+    if (f->interactable && f->object().active_in_hierarchy() &&
+        CanvasGroup::effective_interactable(f->object()))
+      usable.push_back(f);
+  if (usable.empty()) return;
+  const auto at = std::find(usable.begin(), usable.end(), focused_);
+  std::size_t next = 0;
+  if (at != usable.end()) {
+    const auto n = static_cast<long>(usable.size());
+    next = static_cast<std::size_t>(((at - usable.begin()) + step + n) % n);
+  } else if (step < 0) {
+    next = usable.size() - 1;
+  }
+  usable[next]->focus();
 }
 
 }  // namespace engine

@@ -13,7 +13,8 @@ class Runtime;
 class TextField;
 
 // Keys the user interface reacts to; text itself arrives as UTF-8 through push_text.
-enum class Key { Backspace, Enter, Escape };
+// Tab moves to the next field of the screen, BackTab (Shift+Tab) to the one before.
+enum class Key { Backspace, Enter, Escape, Delete, Left, Right, Home, End, Tab, BackTab };
 
 // The pointer (the first touch or the left mouse button), the keyboard and the back action
 // for one run. The window or the test harness pushes raw events at any time; they are applied
@@ -75,6 +76,10 @@ class Input {
     Vec2 position;
   };
   void apply(const Event& e);
+  void apply_key(Key key);
+  // Focuses the next (or previous) usable field of the focused field's scene, or the first
+  // one of the active scene when none has the focus.
+  void move_focus(int step);
   void record_sample();
 
   Runtime* runtime_;

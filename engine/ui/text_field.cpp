@@ -1,9 +1,11 @@
 #include "engine/ui/text_field.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input.h"
@@ -21,6 +23,24 @@ std::size_t count_code_points(std::string_view s) {
   for (unsigned char c : s)
     if ((c & 0xC0) != 0x80) ++n;
   return n;
+}
+
+bool continuation(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The byte offset one character after or before `at`.
+std::size_t next_boundary(const std::string& s, std::size_t at) {
+  if (at >= s.size()) return s.size();
+  ++at;
+  while (at < s.size() && continuation(s[at])) ++at;
+  return at;
+}
+std::size_t previous_boundary(const std::string& s, std::size_t at) {
+  if (at == 0) return 0;
+  --at;
+  while (at > 0 && continuation(s[at])) --at;
+  return at;
 }
 
 double game_time() {
@@ -74,11 +94,13 @@ void TextField::set_text(std::string text) {
   text = printable(text);
   if (text == text_) return;
   text_ = std::move(text);
+  caret_byte_ = text_.size();
   changed();
 }
 
 void TextField::set_text_without_notify(std::string text) {
   text_ = printable(text);
+  caret_byte_ = text_.size();
   refresh_looks();
 }
 
@@ -98,7 +120,10 @@ void TextField::remove_all_listeners() {
 void TextField::focus() {
   if (!interactable || !CanvasGroup::effective_interactable(object())) return;
   if (Input::exists()) Input::current().set_focused_field(this);
-  if (!focused_) focus_time_ = game_time();
+  if (!focused_) {
+    focus_time_ = game_time();
+    caret_byte_ = text_.size();
+  }
   focused_ = true;
   refresh_looks();
 }
@@ -128,7 +153,9 @@ void TextField::insert_text(std::string_view utf8) {
     add.resize(i);
     if (add.empty()) return;
   }
-  text_ += add;
+  caret_byte_ = std::min(caret_byte_, text_.size());
+  text_.insert(caret_byte_, add);
+  caret_byte_ += add.size();
   // Typing keeps the caret lit, as on a phone.
   focus_time_ = game_time();
   changed();
@@ -151,16 +178,52 @@ void TextField::paste(std::string_view utf8) {
 }
 
 void TextField::backspace() {
-  if (text_.empty()) return;
-  std::size_t i = text_.size() - 1;
-  while (i > 0 && (static_cast<unsigned char>(text_[i]) & 0xC0) == 0x80) --i;
-  text_.resize(i);
+  caret_byte_ = std::min(caret_byte_, text_.size());
+  if (caret_byte_ == 0) return;
+  const std::size_t from = previous_boundary(text_, caret_byte_);
+  text_.erase(from, caret_byte_ - from);
+  caret_byte_ = from;
   focus_time_ = game_time();
   changed();
 }
 
+void TextField::delete_forward() {
+  caret_byte_ = std::min(caret_byte_, text_.size());
+  if (caret_byte_ == text_.size()) return;
+  text_.erase(caret_byte_, next_boundary(text_, caret_byte_) - caret_byte_);
+  focus_time_ = game_time();
+  changed();
+}
+
+void TextField::move_caret(int characters) {
+  for (; characters > 0; --characters) caret_byte_ = next_boundary(text_, caret_byte_);
+  for (; characters < 0; ++characters) caret_byte_ = previous_boundary(text_, caret_byte_);
+  focus_time_ = game_time();
+  refresh_looks();
+}
+
+void TextField::caret_to_start() {
+  caret_byte_ = 0;
+  focus_time_ = game_time();
+  refresh_looks();
+}
+
+void TextField::caret_to_end() {
+  caret_byte_ = text_.size();
+  focus_time_ = game_time();
+  refresh_looks();
+}
+
+std::size_t TextField::caret() const {
+  return count_code_points(std::string_view(text_).substr(0, std::min(caret_byte_, text_.size())));
+}
+
 void TextField::submit() {
   blur();
+  // As a form's Enter: the screen's action, when it could be pressed by hand now.
+  if (submit_button && submit_button->object().active_in_hierarchy() &&
+      submit_button->accepts_clicks())
+    submit_button->click();
 }
 
 std::string TextField::shown_text() const {
@@ -218,17 +281,25 @@ void TextField::refresh_looks() {
   float text_width = 0;
   if (text_label) {
     std::string shown = shown_text();
+    // The caret's byte in what is shown: a mask has its own bytes per character.
+    std::size_t at = password ? caret() * std::string_view(kMaskCharacter).size()
+                              : std::min(caret_byte_, text_.size());
     float room = 0;
     if (RectTransform* rt = text_label->rect_transform()) room = rt->size().x;
     TextMetrics& m = TextMetrics::current();
-    // A long entry shows its end, where the caret is, like a phone's field.
-    while (!shown.empty() && room > 0 &&
-           m.width(shown, text_label->font_size, text_label->bold) > room) {
-      std::size_t cut = 1;
-      while (cut < shown.size() && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) ++cut;
+    auto width = [&](std::string_view t) {
+      return m.width(std::string(t), text_label->font_size, text_label->bold);
+    };
+    // A long entry scrolls to keep the caret in view: the start goes first, then what lies
+    // beyond the right edge.
+    while (at > 0 && room > 0 && width(std::string_view(shown).substr(0, at)) > room) {
+      const std::size_t cut = next_boundary(shown, 0);
       shown.erase(0, cut);
+      at -= std::min(at, cut);
     }
-    text_width = m.width(shown, text_label->font_size, text_label->bold);
+    while (shown.size() > at && room > 0 && width(shown) > room)
+      shown.erase(previous_boundary(shown, shown.size()));
+    text_width = width(std::string_view(shown).substr(0, at));
     text_label->set_text(std::move(shown));
     text_label->color = text_color;
     text_label->object().set_active(!text_.empty());

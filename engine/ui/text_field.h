@@ -11,12 +11,15 @@
 
 namespace engine {
 
+class Button;
 class Image;
 class Label;
 
 // A one-line text entry. A tap focuses it (the frame's outline turns to the focus colour and a
-// caret blinks at 1 Hz on game time); typed and pasted text goes in at the end; Backspace
-// removes the last character; Enter ends the edit. Passwords show one "•" per character.
+// caret blinks at 1 Hz on game time, at the end of the text); typed and pasted text goes in at
+// the caret; Left/Right/Home/End move it; Backspace removes the character before it and Delete
+// the one after; Enter ends the edit and presses `submit_button`. Passwords show one "•" per
+// character.
 //
 // The labels and the frame may be given by the builder; any left null is made on wake as a
 // child (text and placeholder labels, caret), or taken from the Image on the object (frame).
@@ -37,6 +40,9 @@ class TextField : public Component, public PointerHandler {
   int character_limit = 0;  // 0: no limit; counted in characters, not bytes
   bool interactable = true;
 
+  // The button Enter presses (the screen's primary action), when it takes clicks; may be null.
+  Button* submit_button = nullptr;
+
   Label* text_label = nullptr;
   Label* placeholder_label = nullptr;
   Image* frame = nullptr;
@@ -55,7 +61,14 @@ class TextField : public Component, public PointerHandler {
   void insert_text(std::string_view utf8);
   void paste(std::string_view utf8);
   void backspace();
+  void delete_forward();
+  // Moves the caret by whole characters (negative: left), clamped to the text.
+  void move_caret(int characters);
+  void caret_to_start();
+  void caret_to_end();
   void submit();
+  // The caret's place, in characters from the start.
+  std::size_t caret() const;
 
   // What the text label shows (the text, or its mask).
   std::string shown_text() const;
@@ -74,6 +87,7 @@ class TextField : public Component, public PointerHandler {
   void refresh_looks();
 
   std::string text_;
+  std::size_t caret_byte_ = 0;  // always on a character boundary of text_
   std::vector<std::function<void(const std::string&)>> listeners_;
   std::vector<std::function<void(const std::string&)>> end_edit_listeners_;
   bool focused_ = false;

@@ -2,6 +2,7 @@
 
 #include "engine/testing/harness.h"
 #include "engine/testing/ui_driver.h"
+#include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/text_field.h"
 #include "tests/engine/ui/ui_test_scene.h"
@@ -28,8 +29,14 @@ class TextFieldTest : public ::testing::Test {
           changes.emplace_back(f.object().name() + "=" + v);
         });
       }
+      Image& send = image_at(canvas, "Send", 100, 500, 880, 132);
+      send.object().add_component<Button>().add_listener([this] { ++sends; });
+      Image& hidden = image_at(canvas, "Hidden", 100, 300, 880, 132);
+      hidden.object().add_component<TextField>();
+      hidden.object().set_active(false);  // an inactive field is no Tab stop
     });
     h.advance_frames(1);
+    h.component<TextField>("Canvas/Email")->submit_button = h.component<Button>("Canvas/Send");
     email = h.component<TextField>("Canvas/Email");
     password = h.component<TextField>("Canvas/Password");
   }
@@ -39,6 +46,7 @@ class TextFieldTest : public ::testing::Test {
   TextField* email = nullptr;
   TextField* password = nullptr;
   std::vector<std::string> changes;
+  int sends = 0;
 };
 
 TEST_F(TextFieldTest, TypingGoesToTheTappedField) {
@@ -66,6 +74,84 @@ TEST_F(TextFieldTest, BackspaceRemovesWholeCharacters) {
   EXPECT_EQ(email->text(), "maç");
   ui.key(Key::Backspace);
   EXPECT_EQ(email->text(), "ma");
+}
+
+TEST_F(TextFieldTest, EditingKeysWorkAtTheCaret) {
+  struct Case {
+    const char* start;
+    std::vector<Key> keys;
+    const char* typed;  // typed after the keys
+    const char* text;
+    std::size_t caret;
+  };
+  const Case cases[] = {
+      {"maçã", {Key::Left, Key::Left}, "X", "maXçã", 3},
+      {"maçã", {Key::Home}, ">", ">maçã", 1},
+      {"maçã", {Key::Home, Key::End}, "!", "maçã!", 5},
+      {"maçã", {Key::Left, Key::Backspace}, "", "maã", 2},
+      {"maçã", {Key::Home, Key::Delete, Key::Right, Key::Delete}, "", "aã", 1},
+      {"maçã", {Key::Delete}, "", "maçã", 4},                       // nothing after the caret
+      {"ab", {Key::Home, Key::Backspace, Key::Left}, "", "ab", 0},  // nothing before it
+      {"ab", {Key::Right, Key::Right}, "c", "abc", 3},              // the end holds the caret
+  };
+  for (const Case& c : cases) {
+    email->set_text("");
+    ASSERT_TRUE(ui.type("Canvas/Email", c.start));
+    for (Key k : c.keys) ui.key(k);
+    if (*c.typed) {
+      ui.input().push_text(c.typed);
+      h.advance_frames(1);
+    }
+    EXPECT_EQ(email->text(), c.text) << c.start << " -> " << c.text;
+    EXPECT_EQ(email->caret(), c.caret) << c.text;
+  }
+}
+
+TEST_F(TextFieldTest, TheCaretStaysInViewOfALongEntry) {
+  ASSERT_TRUE(ui.type("Canvas/Email", std::string(80, 'a') + "@exemplo.pt"));
+  const std::string end = email->text_label->text();
+  EXPECT_LT(end.size(), email->text().size());
+  EXPECT_EQ(end.substr(end.size() - 3), ".pt");  // at the end: the end shows
+  ui.key(Key::Home);
+  const std::string start = email->text_label->text();
+  EXPECT_EQ(start, email->text().substr(0, start.size()));  // at the start: the start shows
+}
+
+TEST_F(TextFieldTest, TabMovesBetweenTheScreensFields) {
+  ui.key(Key::Tab);  // nothing focused: the first field
+  EXPECT_TRUE(email->focused());
+  ui.key(Key::Tab);
+  EXPECT_TRUE(password->focused());
+  EXPECT_FALSE(email->focused());
+  ui.key(Key::Tab);  // the hidden field is passed over, round to the first
+  EXPECT_TRUE(email->focused());
+  ui.key(Key::BackTab);
+  EXPECT_TRUE(password->focused());
+  ui.input().push_text("x");
+  h.advance_frames(1);
+  EXPECT_EQ(password->text(), "x");
+}
+
+TEST_F(TextFieldTest, EnterPressesTheScreensButtonWhenItCanBePressed) {
+  ui.type("Canvas/Email", "x");
+  ui.key(Key::Enter);
+  EXPECT_EQ(sends, 1);
+  h.component<Button>("Canvas/Send")->set_interactable(false);
+  ui.type("Canvas/Email", "y");
+  ui.key(Key::Enter);
+  EXPECT_EQ(sends, 1);
+  ui.type("Canvas/Password", "z");  // a field without a button only ends its edit
+  ui.key(Key::Enter);
+  EXPECT_EQ(sends, 1);
+  EXPECT_FALSE(password->focused());
+}
+
+TEST_F(TextFieldTest, EscapeIsTheBackActionEvenWhileTyping) {
+  ui.type("Canvas/Email", "x");
+  ui.input().push_key(Key::Escape);
+  h.advance_frames(1);
+  EXPECT_TRUE(ui.input().back_pressed_this_frame());
+  EXPECT_EQ(email->text(), "x");
 }
 
 TEST_F(TextFieldTest, PasteFlattensLinesAndDropsControlCharacters) {
