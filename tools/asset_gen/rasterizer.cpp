@@ -61,13 +61,17 @@ class Accumulator {
       x -= ystart * dxdy;
       ystart = 0.0f;
     }
+    // The edge lies within 0..w after the cuts in line(); rounding while stepping along it
+    // must not push it a hair outside, where it would write past the row's ends.
+    const float right = static_cast<float>(w_);
+    x = std::clamp(x, 0.0f, right);
     const int y0 = static_cast<int>(ystart);
     const int y1 = std::min(h_, static_cast<int>(std::ceil(p1.y)));
     for (int y = y0; y < y1; ++y) {
       float* row = &acc_[static_cast<size_t>(y) * (w_ + 2)];
       const float dy =
           std::min(static_cast<float>(y + 1), p1.y) - std::max(static_cast<float>(y), ystart);
-      const float xnext = x + dxdy * dy;
+      const float xnext = std::clamp(x + dxdy * dy, 0.0f, right);
       const float d = dy * dir;
       const float xa = std::min(x, xnext);
       const float xb = std::max(x, xnext);

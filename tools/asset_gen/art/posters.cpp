@@ -2,6 +2,8 @@
 #include <cmath>
 #include <string>
 
+#include "tools/asset_gen/art/cafe_pattern.h"
+#include "tools/asset_gen/art/character.h"
 #include "tools/asset_gen/art/detail.h"
 #include "tools/asset_gen/art/families.h"
 #include "tools/asset_gen/art/motifs.h"
@@ -69,7 +71,7 @@ const PosterDesign kPosters[8] = {
      false},
     {"FIM DA ROTA",
      {0x2B2233, 0xF2C14E, 0xE04F5F, 0xFFF8EE, 0x3D6FE0, 0x3FB67A},
-     {700, 900},
+     {660, 860},
      0.03f,
      {320, 1400},
      true},
@@ -200,14 +202,11 @@ void medallion(Painter& p, int number, Vec2 c, Rng& rng, const std::vector<Rgba>
                              {{0, col[4].shade(0.25f)}, {1, col[4].shade(-0.2f)}}));
   p.save();
   p.clip(disc);
-  mosaic(p, c.x - r, c.y - r, 2 * r, 2 * r, 60, rng,
-         {col[4].shade(0.1f), col[4].shade(-0.1f), col[4].shade(0.25f), col[4]});
-  DetailStyle fine;
-  fine.colors = {col[0], col[3], col[4].shade(-0.4f)};
-  fine.items = 260;
-  fine.min_size = 8;
-  fine.max_size = 44;
-  scatter(p, c.x - r, c.y - r, 2 * r, 2 * r, rng, fine);
+  CafePattern fine;
+  fine.inks = {col[0], col[3], col[4].shade(-0.4f)};
+  fine.cell = 46;
+  fine.size = 0.8f;
+  cafe_pattern(p, c.x - r, c.y - r, 2 * r, 2 * r, rng, fine);
   // The picture sits small enough that the medallion's texture still shows around it.
   p.save();
   p.concat(
@@ -249,29 +248,117 @@ void big_number(Painter& p, int number, const PosterDesign& d, Rng& rng,
   TextStyle clip_style;
   clip_style.rotation = d.number_tilt;
   p.clip_text(text, d.number_at, size, clip_style);
-  mosaic(p, d.number_at.x - 520, d.number_at.y - 600, 1040, 1200, 54, rng,
-         {tone[5], tone[4], tone[5].shade(-0.1f), tone[4].shade(0.2f)});
-  DetailStyle inner;
-  inner.colors = {tone[0], tone[1], tone[2]};
-  inner.items = 700;
-  inner.min_size = 8;
-  inner.max_size = 70;
-  scatter(p, d.number_at.x - 520, d.number_at.y - 600, 1040, 1200, rng, inner);
+  Path inside;
+  inside.add_rect(d.number_at.x - 520, d.number_at.y - 600, 1040, 1200);
+  p.fill(inside, Paint::linear({d.number_at.x - 520, d.number_at.y - 600},
+                               {d.number_at.x + 520, d.number_at.y + 600},
+                               {{0, tone[5]}, {1, tone[4].shade(-0.15f)}}));
+  // The digit is filled with roasted beans, as if poured into its outline.
+  CafePattern beans;
+  beans.inks = {tone[0], tone[1], tone[2]};
+  beans.cell = 40;
+  beans.size = 1.1f;
+  beans.beans_only = true;
+  cafe_pattern(p, d.number_at.x - 520, d.number_at.y - 600, 1040, 1200, rng, beans);
   p.restore();
+}
+
+// Who greets the player at this stop: the start and the end belong to all three; the other
+// stops to the character whose route passes there.
+std::vector<CharacterId> hosts(int number) {
+  switch (number) {
+    case 2:
+    case 4:
+      return {CharacterId::Pyrelle};
+    case 3:
+    case 6:
+      return {CharacterId::Teshko};
+    case 5:
+    case 7:
+      return {CharacterId::Morvain};
+    default:
+      return {CharacterId::Morvain, CharacterId::Teshko, CharacterId::Pyrelle};
+  }
+}
+
+void host_portraits(Painter& p, int number, const PosterDesign& d, const std::vector<Rgba>& col) {
+  const std::vector<CharacterId> who = hosts(number);
+  // Opposite the medallion, standing on the hills at the bottom.
+  const bool left = d.medallion_at.x > kW / 2;
+  const float scale = who.size() == 1 ? 0.5f : 0.34f;
+  const float bust_w = 768 * scale;
+  const float bust_h = 1024 * scale;
+  for (std::size_t i = 0; i < who.size(); ++i) {
+    const float x = left ? 40 + static_cast<float>(i) * bust_w * 0.78f
+                         : kW - 40 - bust_w - static_cast<float>(i) * bust_w * 0.78f;
+    // Above the title when it sits at the bottom, above the footer otherwise.
+    const float y = kH - bust_h - (d.title_on_top ? 170.0f : 380.0f) - (i % 2 ? 40.0f : 0.0f);
+    Path halo;
+    halo.add_circle({x + bust_w / 2, y + bust_h * 0.45f}, bust_w * 0.48f);
+    p.fill(halo, character_color(who[i]).shade(0.35f));
+    p.stroke(halo, 10, col[0].shade(-0.4f));
+    p.save();
+    p.concat(Affine::scale(scale).then(Affine::translate(x, y)));
+    CharacterPose pose;
+    pose.look = left ? 0.6f : -0.6f;
+    pose.head_tilt = left ? 0.08f : -0.08f;
+    draw_character(p, who[i], pose);
+    p.restore();
+  }
 }
 
 void draw_poster(Painter& p, int number) {
   const PosterDesign& d = kPosters[number - 1];
   const std::vector<Rgba> col = colors_of(d);
   Rng rng(0x504F5354ull * 31 + static_cast<std::uint64_t>(number) * 7919);
-  mosaic(p, 0, 0, kW, kH, 96, rng, {col[0], col[1], col[0].shade(0.1f), col[1].shade(-0.15f)});
-  DetailStyle coarse;
-  coarse.colors = col;
-  coarse.words = {d.title, "CAFÉ", "ROTA", "PÔSTER", "AROMA", "GRÃO", "XÍCARA", "BULE"};
-  coarse.items = 2600;
-  coarse.min_size = 12;
-  coarse.max_size = 170;
-  scatter(p, 0, 0, kW, kH, rng, coarse);
+  Path ground;
+  ground.add_rect(0, 0, kW, kH);
+  p.fill(ground, Paint::linear({0, 0}, {kW * 0.4f, kH}, {{0, col[0]}, {1, col[1]}}));
+  // Sun rays fanning out from behind the number, as on a printed announcement: they give
+  // every part of the poster its own large-scale look.
+  {
+    const Vec2 o = d.number_at;
+    const int rays = 26;
+    const float turn = d.number_tilt * 3.0f;
+    for (int i = 0; i < rays; ++i) {
+      const float a0 = turn + 2 * kPi * static_cast<float>(i) / rays;
+      const float a1 = a0 + kPi / rays * (0.35f + 0.3f * static_cast<float>((i * 5) % 4));
+      Path ray;
+      ray.move_to(o);
+      ray.line_to({o.x + 3000 * std::cos(a0), o.y + 3000 * std::sin(a0)});
+      ray.line_to({o.x + 3000 * std::cos(a1), o.y + 3000 * std::sin(a1)});
+      // Each ray in its own ink of the poster, fading out towards the edges.
+      const Rgba ink = col[static_cast<std::size_t>(2 + (i * 3) % 4)];
+      p.fill(ray.close(),
+             Paint::radial(o, kH * 0.7f, {{0, ink.shade(0.3f)}, {1, ink.shade(-0.6f)}}));
+    }
+  }
+  // Light falling across the print from one corner, so the background never looks the same
+  // twice from one side to the other.
+  {
+    Path light;
+    light.add_rect(0, 0, kW, kH);
+    const bool fromLeft = number % 2 == 1;
+    p.fill(light,
+           Paint::linear(
+               {fromLeft ? 0.0f : kW, 0}, {fromLeft ? kW : 0.0f, kH},
+               {{0, Rgba{1, 1, 1, 0.32f}}, {0.5f, Rgba{1, 1, 1, 0}}, {1, Rgba{0, 0, 0, 0.4f}}}));
+  }
+  // The printed café pattern over the ground, in the poster's own inks: a layer of big
+  // motifs, then the fine one.
+  CafePattern big;
+  const std::vector<Rgba> ends = by_lightness(col);
+  big.inks = {ends[0].shade(-0.3f), ends[5], col[2].shade(-0.2f), col[4].shade(0.2f)};
+  big.cell = 230;
+  big.size = 1.5f;
+  cafe_pattern(p, 0, 0, kW, kH, rng, big);
+  CafePattern pattern;
+  pattern.inks = {col[1].shade(0.25f), col[2], col[4], col[0].shade(0.3f)};
+  pattern.cell = 74;
+  pattern.size = 0.95f;
+  cafe_pattern(p, 0, 0, kW, kH, rng, pattern);
+  coffee_hills(p, kW, kH * 0.76f, kH, rng, col[1].shade(-0.35f), col[3].shade(-0.2f), col[2]);
+  host_portraits(p, number, d, col);
   medallion(p, number, d.medallion_at, rng, col);
   big_number(p, number, d, rng, col);
 
