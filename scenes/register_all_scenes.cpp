@@ -24,6 +24,7 @@ void register_all_scenes(engine::SceneManager& scenes) {
   scenes.register_builder(SceneName::Game_Totem, build_poster_route_screen);
   scenes.register_builder(SceneName::Game_TotemScan, build_poster_scan_screen);
   scenes.register_builder(SceneName::StickersDownload, build_stickers_download_screen);
+  scenes.register_builder(SceneName::DigitalPrintsDownload, build_digital_prints_download_screen);
   scenes.register_builder("RaycastCanvas_Foreground", build_raycast_canvas_foreground_scene);
   scenes.register_builder(ModalName::Modal_Background, build_modal_background_scene);
   scenes.register_builder(ModalName::Modal_Notification, build_modal_notification_scene);

@@ -16,5 +16,6 @@ void build_modal_wrong_answer_scene(engine::Scene& scene);
 void build_cup_holders_scene(engine::Scene& scene);
 void build_modal_reward_scene(engine::Scene& scene);
 void build_stickers_download_screen(engine::Scene& scene);
+void build_digital_prints_download_screen(engine::Scene& scene);
 
 }  // namespace scenes

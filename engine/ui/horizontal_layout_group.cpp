@@ -56,7 +56,7 @@ void HorizontalLayoutGroup::arrange() {
   if (block_alignment == HorizontalAlign::Center) x += (inner_w - total) / 2;
   if (block_alignment == HorizontalAlign::Right) x += inner_w - total;
   for (RectTransform* c : children) {
-    const Vec2 s = c->size();
+    const Vec2 s{c->size().x, child_fill_height ? inner_h : c->size().y};
     float top = padding.top;
     if (child_alignment == VerticalAlign::Middle) top += (inner_h - s.y) / 2;
     if (child_alignment == VerticalAlign::Bottom) top += inner_h - s.y;

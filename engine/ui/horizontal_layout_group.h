@@ -15,6 +15,8 @@ class HorizontalLayoutGroup : public Component {
   float spacing = 0;
   VerticalAlign child_alignment = VerticalAlign::Middle;
   HorizontalAlign block_alignment = HorizontalAlign::Center;
+  // Each child takes the row's inner height (carousel pages) instead of keeping its own.
+  bool child_fill_height = false;
 
   void arrange();
   float preferred_width() const;

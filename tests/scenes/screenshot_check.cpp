@@ -29,6 +29,11 @@ bool fills_canvas(const engine::Rect& r) {
   return r.width >= 1080 - 1 && r.height >= 1920 - 1;
 }
 
+// Off the canvas altogether (a carousel's other pages): not on screen, so nothing to check.
+bool off_canvas(const engine::Rect& r) {
+  return r.x >= 1080 || r.x + r.width <= 0 || r.y >= 1920 || r.y + r.height <= 0;
+}
+
 }  // namespace
 
 void expect_screenshot(engine::testing::Harness& harness, engine::testing::UiDriver& ui,
@@ -48,7 +53,7 @@ void expect_screenshot(engine::testing::Harness& harness, engine::testing::UiDri
       engine::RectTransform* rt = g->rect_transform();
       if (!rt) continue;
       const engine::Rect box = rt->canvas_rect();
-      if (fills_canvas(box) || box.width <= 0 || box.height <= 0) continue;
+      if (fills_canvas(box) || off_canvas(box) || box.width <= 0 || box.height <= 0) continue;
       EXPECT_TRUE(inside(box, safe)) << name << ": " << g->object().path() << " at " << box.x << ","
                                      << box.y << " " << box.width << "x" << box.height;
     }
