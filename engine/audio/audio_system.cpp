@@ -1,9 +1,11 @@
 #include "engine/audio/audio_system.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/audio/open_al_audio_backend.h"
 #include "engine/audio/silent_audio_backend.h"
+#include "engine/audio/sound_output_probe.h"
 #include "engine/log/log.h"
 
 namespace engine {
@@ -26,11 +28,18 @@ std::unique_ptr<AudioBackend> choose_backend(const AudioSystemConfig& config) {
     case AudioBackendKind::Device:
       break;
   }
-  if (auto device = OpenAlAudioBackend::open_device()) return device;
-  // Machines without sound (CI, servers) are normal: say it once per run, not per system.
+  // Machines without sound (CI, servers) are normal: say it once per run, in one line, and
+  // leave OpenAL's probing (and ALSA's complaints) out when nothing could play anyway.
+  const bool probe = config.backend == AudioBackendKind::Automatic;
+  std::string why = "no output device could be opened";
+  if (probe && !SoundOutputProbe::from_environment().any_output()) {
+    why = "no sound card or sound server was found";
+  } else if (auto device = OpenAlAudioBackend::open_device()) {
+    return device;
+  }
   if (!g_reported_no_device) {
     g_reported_no_device = true;
-    const std::string text = "audio: no output device could be opened; sound runs silent";
+    const std::string text = "audio: " + why + "; the silent output is used";
     if (config.backend == AudioBackendKind::Device) {
       log::error(text);
     } else {

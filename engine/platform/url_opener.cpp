@@ -126,15 +126,19 @@ std::optional<std::string> UrlOpener::checked(std::string_view url) {
   return scheme + std::string(url.substr(colon));
 }
 
-bool UrlOpener::open(std::string_view url) {
-  poll();
-  const std::optional<std::string> target = checked(url);
-  if (!target) return false;
-  if (launcher_) return launcher_(*target);
-  return spawn(*target);
+std::string UrlOpener::loggable(std::string_view url) {
+  return log_text(url.substr(0, url.find_first_of("?#")), 200);
 }
 
-bool UrlOpener::spawn(const std::string& url) {
+bool UrlOpener::open(std::string_view url, std::function<void()> on_failed) {
+  poll();
+  const std::optional<std::string> target = checked(url);
+  const bool opened = target && (launcher_ ? launcher_(*target) : spawn(*target, on_failed));
+  if (!opened && on_failed) on_failed();
+  return opened;
+}
+
+bool UrlOpener::spawn(const std::string& url, std::function<void()> on_failed) {
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
   posix_spawn_file_actions_init(&actions);
@@ -165,21 +169,25 @@ bool UrlOpener::spawn(const std::string& url) {
     log::error(std::string("UrlOpener: cannot start xdg-open: ") + std::strerror(rc));
     return false;
   }
-  children_.push_back(pid);
+  children_.push_back({pid, loggable(url), std::move(on_failed)});
   return true;
 }
 
 std::size_t UrlOpener::poll() {
-  std::erase_if(children_, [](pid_t pid) {
+  std::vector<std::function<void()>> failed;
+  std::erase_if(children_, [&failed](Child& child) {
     int status = 0;
-    const pid_t result = ::waitpid(pid, &status, WNOHANG);
+    const pid_t result = ::waitpid(child.pid, &status, WNOHANG);
     if (result == 0 || (result < 0 && errno == EINTR)) return false;
-    if (result == pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
-      log::warning("UrlOpener: xdg-open could not open the page");
+    if (result == child.pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+      log::warning("UrlOpener: xdg-open could not open " + child.address + " (no browser took it)");
+      if (child.on_failed) failed.push_back(std::move(child.on_failed));
     }
     // Also gone when someone else collected it (for instance with SIGCHLD ignored).
     return true;
   });
+  // After the list is settled: a callback may open another page.
+  for (auto& f : failed) f();
   return children_.size();
 }
 

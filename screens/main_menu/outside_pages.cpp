@@ -2,6 +2,11 @@
 
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/url_opener.h"
+#include "foundation/data_controller.h"
+#include "shell/modal_manager.h"
+#include "shell/modal_name.h"
+#include "shell/notification.h"
 
 namespace screens::outside_pages {
 
@@ -22,15 +27,28 @@ std::optional<std::string> Address(std::string_view key) {
   return address;
 }
 
+std::string CannotOpenMessage(std::string_view address) {
+  // The player is told where to go by hand: the address without its scheme.
+  std::string shown = engine::UrlOpener::loggable(address);
+  if (const auto slashes = shown.find("://"); slashes != std::string::npos)
+    shown.erase(0, slashes + 3);
+  while (!shown.empty() && shown.back() == '/') shown.pop_back();
+  return std::string(kCannotOpen) + " ACESSE " + shown + ".";
+}
+
 bool Open(std::string_view key) {
   auto address = Address(key);
   if (!address) return false;
-  // The opener checks the address itself and logs why it refuses one.
-  if (!engine::Platform::current().urls().open(*address)) {
-    engine::log::warning("The outside page \"" + std::string(key) + "\" could not be opened");
-    return false;
-  }
-  return true;
+  // The opener checks the address itself and logs why it refuses one; a browser that never
+  // comes (none installed, no desktop session) is only known when xdg-open ends.
+  const std::string name(key);
+  const std::string page = *address;
+  return engine::Platform::current().urls().open(page, [name, page] {
+    engine::log::warning("The outside page \"" + name + "\" (" + engine::UrlOpener::loggable(page) +
+                         ") could not be opened; the player is told its address");
+    Tavrix::DataController::Add(shell::Notification{CannotOpenMessage(page)});
+    shell::ModalManager::OpenModal(shell::ModalName::Modal_Notification, true);
+  });
 }
 
 }  // namespace screens::outside_pages

@@ -18,7 +18,14 @@ inline constexpr const char* kLinkedin = "linkedin";
 // missing or not a text.
 std::optional<std::string> Address(std::string_view key);
 
-// Opens the page under `key` in the player's browser; false (logged) when it could not.
+inline constexpr const char* kCannotOpen = "NÃO FOI POSSÍVEL ABRIR O NAVEGADOR.";
+
+// The notice for a page that could not be opened: it names the address to type by hand.
+std::string CannotOpenMessage(std::string_view address);
+
+// Opens the page under `key` in the player's browser; false (logged) when that fails at once.
+// A page that does not open, at once or when the browser helper gives up, is logged with its
+// address and shown to the player in the notification modal.
 bool Open(std::string_view key);
 
 }  // namespace screens::outside_pages

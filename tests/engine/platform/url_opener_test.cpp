@@ -145,9 +145,34 @@ TEST_F(UrlOpenerSpawnTest, MissingXdgOpenIsReportedNotFatal) {
   ::setenv("PATH", (dir / "empty-bin").c_str(), 1);
   log::LogCapture capture;
   UrlOpener opener;
-  EXPECT_FALSE(opener.open("https://example.com/"));
+  int failures = 0;
+  EXPECT_FALSE(opener.open("https://example.com/", [&] { ++failures; }));
   EXPECT_TRUE(capture.contains("cannot start xdg-open"));
   EXPECT_EQ(opener.poll(), 0u);
+  EXPECT_EQ(failures, 1);
+}
+
+TEST_F(UrlOpenerSpawnTest, ABrowserThatNeverComesIsToldWithTheAddress) {
+  const fs::path script = dir / "bin" / "xdg-open";
+  TempDir::write_file(script, "#!/bin/sh\nexit 3\n");  // as xdg-open without any browser
+  ::chmod(script.c_str(), 0700);
+  ::setenv("PATH", (dir / "bin").c_str(), 1);
+  log::LogCapture capture;
+  UrlOpener opener;
+  int failures = 0;
+  ASSERT_TRUE(opener.open("https://example.com/page?token=secret#x", [&] { ++failures; }));
+  ASSERT_TRUE(wait_for_children(opener));
+  EXPECT_EQ(failures, 1);
+  EXPECT_TRUE(capture.contains("could not open https://example.com/page "));
+  EXPECT_FALSE(capture.contains("secret"));
+  opener.poll();
+  EXPECT_EQ(failures, 1);
+
+  int more = 0;  // a launcher's refusal is a failure as well, told once
+  opener.set_launcher([](const std::string&) { return false; });
+  EXPECT_FALSE(opener.open("https://example.com", [&] { ++more; }));
+  EXPECT_FALSE(opener.open("ftp://example.com", [&] { ++more; }));
+  EXPECT_EQ(more, 2);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "api/token_store.h"
 #include "engine/log/log_capture.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/url_opener.h"
 #include "engine/ui/button.h"
 #include "foundation/data_controller.h"
 #include "screens/main_menu/outside_pages.h"
@@ -95,6 +96,26 @@ TEST_F(MainMenuTest, SocialButtonsOpenTheMakersPagesFromTheSettings) {
     EXPECT_EQ(world.opened_urls, std::vector<std::string>{expected}) << c.button;
   }
   world.Settle(1);
+  EXPECT_EQ(world.active_scene(), "MainMenu");
+}
+
+TEST_F(MainMenuTest, APageWithoutABrowserIsToldWithItsAddress) {
+  MenuWorld world;
+  Tavrix::DataController::Add(Ana());
+  world.Start();
+  world.Settle(1);
+  world.harness.platform().urls().set_launcher([](const std::string&) { return false; });
+  world.button("InstagramButton")->click();
+  ASSERT_TRUE(world.harness.advance_until([&] { return world.is_loaded("Modal_Notification"); }));
+  world.Settle(1);
+  const std::string address =
+      world.harness.platform().resources().load_json("settings/links")->get_string("instagram");
+  const auto shown = world.notification();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->rfind(screens::outside_pages::kCannotOpen, 0), 0u) << *shown;
+  EXPECT_NE(shown->find(address.substr(std::string("https://").size())), std::string::npos)
+      << *shown;
+  EXPECT_TRUE(logs.contains("(" + engine::UrlOpener::loggable(address) + ") could not be opened"));
   EXPECT_EQ(world.active_scene(), "MainMenu");
 }
 
