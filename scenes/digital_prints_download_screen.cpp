@@ -68,7 +68,7 @@ void build_digital_prints_download_screen(engine::Scene& scene) {
   engine::SceneObject& content = account_kit::make_screen(scene, "PrintsCanvas");
   engine::SceneObject& root = *scene.roots().front();
   engine::SceneObject& safe = *content.parent();
-  engine::Button& back = account_kit::make_title_bar(content, "WALLPAPERS");
+  engine::Button& back = account_kit::make_title_bar(content, "PAPÉIS DE PAREDE");
   back.add_listener([] { Tavrix::SoundManagerStruct::PlaySound("Button"); });
 
   // The carousel spans the safe area's whole width, one 1080-unit page at a time.
@@ -118,8 +118,8 @@ void build_digital_prints_download_screen(engine::Scene& scene) {
     dots.dots.back()->catches_touches = false;
   }
 
-  engine::Button& download =
-      make_primary_button(content, "DownloadButton", "BAIXAR WALLPAPER", {0.5f, 0.0f}, {0, 0}, 720);
+  engine::Button& download = make_primary_button(content, "DownloadButton", "SALVAR NA GALERIA",
+                                                 {0.5f, 0.0f}, {0, 0}, 720);
 
   auto& ui = root.add_component<DigitalPrintsDownloadUI>();
   ui.content = &pages;

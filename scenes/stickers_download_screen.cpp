@@ -72,7 +72,7 @@ void make_group_footer(engine::SceneObject& content, const char* name, float top
   engine::RectTransform& line = make_rect(content, std::string(name) + "Remaining", {0.5f, 1.0f},
                                           {0, -top}, {kGroupWidth, style::kButtonHeight});
   remaining = &add_label(line.object(), "", style::kBodySize, false, style::kInkSecondary);
-  download = &make_primary_button(content, std::string(name) + "Download", "BAIXAR STICKERS",
+  download = &make_primary_button(content, std::string(name) + "Download", "BAIXAR FIGURINHAS",
                                   {0.5f, 1.0f}, {0, -top}, 640);
   download->object().get_component<engine::RectTransform>()->pivot = {0.5f, 1.0f};
   line.pivot = {0.5f, 1.0f};
@@ -83,7 +83,7 @@ void make_group_footer(engine::SceneObject& content, const char* name, float top
 void build_stickers_download_screen(engine::Scene& scene) {
   engine::SceneObject& content = account_kit::make_screen(scene, "StickersCanvas");
   engine::SceneObject& root = *scene.roots().front();
-  engine::Button& back = account_kit::make_title_bar(content, "STICKERS");
+  engine::Button& back = account_kit::make_title_bar(content, "FIGURINHAS");
   back.add_listener([] { Tavrix::SoundManagerStruct::PlaySound("Button"); });
 
   auto& ui = root.add_component<StickersDownloadUI>();
