@@ -75,8 +75,13 @@ engine::Button& make_title_bar(engine::SceneObject& content, std::string title) 
   engine::Button& back =
       make_icon_button(bar.object(), "BackButton", "icons/back.png", "<", {0, 0.5f}, {},
                        style::rgb(0xFFFFFF, 0.14f), style::kIconButtonSize);
+  // The title takes the whole bar but for the back button's room on both sides, so that it
+  // stays centred and a long one ("PAPÉIS DE PAREDE") keeps its size.
   engine::RectTransform& titleRect =
-      make_rect(bar.object(), "Title", {0.5f, 0.5f}, {}, {kFormWidth - 2 * 160, kTitleBarHeight});
+      make_rect(bar.object(), "Title", {0.5f, 0.5f}, {}, {0, kTitleBarHeight});
+  titleRect.anchor_min = {0, 0.5f};
+  titleRect.anchor_max = {1, 0.5f};
+  titleRect.size_delta = {-2 * (style::kIconButtonSize + 24), kTitleBarHeight};
   engine::Label& label = add_label(titleRect.object(), std::move(title), style::kHeadingSize, true,
                                    style::kInkOnBackground);
   label.auto_size = true;

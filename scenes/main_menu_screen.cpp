@@ -37,9 +37,13 @@ constexpr float kCardsTop = 200;
 constexpr float kCardGap = 32;
 constexpr float kCollectionTitleTop = kCardsTop + 2 * kCardHeight + kCardGap + 24;
 constexpr float kCollectionTop = kCollectionTitleTop + 56;
+// The card art keeps its lower 36% (184 of 520 px, drawn 176 px tall here) as a plain band;
+// the title and the line sit inside it.
+constexpr float kCardTitleBottom = 88;
+constexpr float kCardLineBottom = 28;
 
 // A game card: the generated illustration (or a flat accent when it is missing) with the
-// game's name and a line about it over the picture's darkened lower band.
+// game's name and a line about it on the picture's plain lower band, clear of the art.
 engine::Button& make_game_card(engine::SceneObject& parent, std::string name, float top,
                                const char* picture, engine::Color fallback, std::string title,
                                std::string description) {
@@ -56,14 +60,14 @@ engine::Button& make_game_card(engine::SceneObject& parent, std::string name, fl
   }
   engine::Button& button = card.object().add_component<engine::Button>();
 
-  engine::RectTransform& titleRect =
-      make_rect(card.object(), "Title", {0.0f, 0.0f}, {48, 104}, {kCardWidth - 96, 80});
+  engine::RectTransform& titleRect = make_rect(card.object(), "Title", {0.0f, 0.0f},
+                                               {48, kCardTitleBottom}, {kCardWidth - 96, 72});
   engine::Label& titleLabel = add_label(titleRect.object(), std::move(title), style::kHeadingSize,
                                         true, style::kInkOnBackground);
   titleLabel.h_align = engine::HorizontalAlign::Left;
   titleLabel.auto_size = true;
-  engine::RectTransform& textRect =
-      make_rect(card.object(), "Description", {0.0f, 0.0f}, {48, 40}, {kCardWidth - 96, 56});
+  engine::RectTransform& textRect = make_rect(card.object(), "Description", {0.0f, 0.0f},
+                                              {48, kCardLineBottom}, {kCardWidth - 96, 52});
   engine::Label& text = add_label(textRect.object(), std::move(description), style::kCaptionSize,
                                   false, style::kInkSecondary);
   text.h_align = engine::HorizontalAlign::Left;

@@ -11,12 +11,17 @@ namespace {
 constexpr float kW = 920.0f;
 constexpr float kH = 520.0f;
 
-// The card's lower third darkens so the menu's label stays readable over the picture.
-void label_shade(Painter& p) {
+// The picture keeps to the upper part; the lower part is a plain band of its own for the
+// menu's title and line, so no text ever runs over a face or the cup.
+constexpr float kBandTop = 330.0f;
+
+void label_band(Painter& p, Rgba tone) {
   Path band;
-  band.add_rect(0, kH * 0.55f, kW, kH * 0.45f);
-  p.fill(band, Paint::linear({0, kH * 0.55f}, {0, kH},
-                             {{0, Rgba{0, 0, 0, 0}}, {1, Rgba{0, 0, 0, 0.55f}}}));
+  band.add_rect(0, kBandTop, kW, kH - kBandTop);
+  p.fill(band, tone);
+  Path edge;
+  edge.add_rect(0, kBandTop, kW, 4);
+  p.fill(edge, Rgba{1, 1, 1, 0.10f});
 }
 
 Path card_shape() {
@@ -31,35 +36,35 @@ void poster_route(Painter& p) {
   motifs::stars(p, kW, kH * 0.6f, 60, 7);
   // Rolling hills and a route between posters.
   Path far_hill;
-  far_hill.move_to({0, 330});
-  far_hill.cubic_to({200, 250}, {420, 300}, {560, 270});
-  far_hill.cubic_to({700, 240}, {820, 280}, {kW, 250});
+  far_hill.move_to({0, 250});
+  far_hill.cubic_to({200, 190}, {420, 230}, {560, 210});
+  far_hill.cubic_to({700, 190}, {820, 220}, {kW, 190});
   far_hill.line_to({kW, kH});
   far_hill.line_to({0, kH});
   p.fill(far_hill.close(), palette::kNightBottom.shade(0.12f));
   Path near_hill;
-  near_hill.move_to({0, 400});
-  near_hill.cubic_to({260, 340}, {520, 420}, {kW, 360});
+  near_hill.move_to({0, 300});
+  near_hill.cubic_to({260, 260}, {520, 310}, {kW, 270});
   near_hill.line_to({kW, kH});
   near_hill.line_to({0, kH});
   p.fill(near_hill.close(), palette::kNightBottom.shade(0.25f));
-  motifs::route(p, {{60, 470}, {220, 400}, {400, 440}, {560, 350}, {760, 330}, {860, 250}}, 12,
+  motifs::route(p, {{380, 320}, {470, 290}, {560, 240}, {680, 250}, {760, 180}, {860, 130}}, 12,
                 palette::kCopper);
-  motifs::mini_poster(p, {240, 300}, 150, 3, palette::kMorvain, -0.1f);
-  motifs::mini_poster(p, {560, 240}, 130, 5, palette::kTeshko, 0.08f);
-  motifs::mini_poster(p, {820, 170}, 110, 8, palette::kPyrelle, -0.05f);
-  motifs::pin(p, {400, 430}, 110, palette::kCopper, palette::kSurface);
-  // The three characters peek in from the lower left.
+  motifs::mini_poster(p, {520, 150}, 120, 3, palette::kMorvain, -0.1f);
+  motifs::mini_poster(p, {690, 130}, 110, 5, palette::kTeshko, 0.08f);
+  motifs::mini_poster(p, {850, 80}, 90, 8, palette::kPyrelle, -0.05f);
+  motifs::pin(p, {440, 300}, 90, palette::kCopper, palette::kSurface);
+  motifs::moon(p, {380, 70}, 40);
+  // The three characters stand on the band at the left, faces in the open.
   const CharacterId ids[3] = {CharacterId::Morvain, CharacterId::Teshko, CharacterId::Pyrelle};
   for (int i = 0; i < 3; ++i) {
     p.save();
-    p.translate(20.0f + i * 110.0f, 330.0f - (i == 1 ? 20.0f : 0.0f));
-    p.scale(0.2f);
+    p.translate(10.0f + i * 100.0f, 112.0f - (i == 1 ? 16.0f : 0.0f));
+    p.scale(0.21f);
     draw_character(p, ids[i]);
     p.restore();
   }
-  label_shade(p);
-  motifs::moon(p, {120, 90}, 44);
+  label_band(p, palette::kNightBottom.shade(-0.35f));
 }
 
 void cafe(Painter& p) {
@@ -74,31 +79,31 @@ void cafe(Painter& p) {
                              {{0, palette::kWarning.with_alpha(0.45f)},
                               {1, palette::kWarning.with_alpha(0)}}));
   Path table;
-  table.add_rect(0, 390, kW, 130);
-  p.fill(table, palette::kEspresso);
-  const float bean_x[] = {80, 170, 120, 800, 860, 740};
-  const float bean_y[] = {420, 460, 360, 440, 390, 470};
-  for (int i = 0; i < 6; ++i)
-    motifs::bean(p, {bean_x[i], bean_y[i]}, 60, i * 0.9f, palette::kCoffee.shade(0.15f));
-  motifs::pot(p, {330, 270}, 260, palette::kMorvain, palette::kWarning);
+  table.add_rect(0, 280, kW, kBandTop - 280);
+  p.fill(table, palette::kEspresso.shade(0.2f));
+  const float bean_x[] = {70, 150, 800, 870};
+  const float bean_y[] = {300, 310, 305, 295};
+  for (int i = 0; i < 4; ++i)
+    motifs::bean(p, {bean_x[i], bean_y[i]}, 44, i * 0.9f, palette::kCoffee.shade(0.15f));
+  motifs::pot(p, {330, 205}, 190, palette::kMorvain, palette::kWarning);
   motifs::CupStyle s;
   s.heart = true;
-  motifs::cup(p, {610, 250}, 230, s);
-  motifs::steam(p, {610, 230}, 160, 0.3f, palette::kSurface.with_alpha(0.85f));
+  motifs::cup(p, {600, 215}, 170, s);
+  motifs::steam(p, {600, 200}, 110, 0.3f, palette::kSurface.with_alpha(0.85f));
   // Word-line pieces floating over the scene hint at the puzzle.
   const char* words[3] = {"UM", "CAFÉ", "AMIGO"};
   for (int i = 0; i < 3; ++i) {
-    const Vec2 c{180.0f + i * 280.0f, 90.0f + (i % 2) * 30.0f};
+    const Vec2 c{160.0f + i * 300.0f, 56.0f + (i % 2) * 22.0f};
     p.save();
     p.rotate((i - 1) * 0.08f, c);
     Path piece;
-    piece.add_rounded_rect(c.x - 110, c.y - 36, 220, 72, 20);
+    piece.add_rounded_rect(c.x - 96, c.y - 30, 192, 60, 18);
     p.shadow(piece, Rgba{0, 0, 0, 0.35f}, 8, {0, 6});
     p.fill(piece, palette::kSurface);
-    p.text(words[i], c, 40, palette::kInk);
+    p.text(words[i], c, 34, palette::kInk);
     p.restore();
   }
-  label_shade(p);
+  label_band(p, palette::kEspresso.shade(-0.25f));
 }
 
 }  // namespace
