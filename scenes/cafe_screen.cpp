@@ -115,9 +115,9 @@ engine::ReferenceImageLibrary cafe_card_library() {
 
 std::shared_ptr<CafeTable> make_cafe_table() {
   return std::make_shared<CafeTable>(std::vector<CafeTable::Card>{
-      {"xicara", {-0.045f, -0.12f}, 15, kCardWidth, kCardHeight},
-      {"bule", {0.05f, 0.0f}, -10, kCardWidth, kCardHeight},
-      {"grao", {-0.04f, 0.13f}, 5, kCardWidth, kCardHeight},
+      {"xicara", {-0.035f, -0.105f}, 15, kCardWidth, kCardHeight},
+      {"bule", {0.04f, 0.0f}, -10, kCardWidth, kCardHeight},
+      {"grao", {-0.03f, 0.105f}, 5, kCardWidth, kCardHeight},
   });
 }
 

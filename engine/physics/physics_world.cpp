@@ -95,15 +95,17 @@ void PhysicsWorld::Step() {
   const std::vector<Pair> before = std::move(pairs_);
   pairs_ = found_;
 
+  // Ends first: what came apart in this step is gone before what came together arrives, so a
+  // piece slid from one neighbour onto the next is told in that order.
+  for (auto& [a, b] : ended) {
+    tell(*a, *b, Phase::End);
+    tell(*b, *a, Phase::End);
+  }
   for (std::size_t k = 0; k < touching.size(); ++k) {
     const bool known = std::find(before.begin(), before.end(), found_[k]) != before.end();
     const Phase phase = known ? Phase::Stay : Phase::Begin;
     tell(*touching[k].first, *touching[k].second, phase);
     tell(*touching[k].second, *touching[k].first, phase);
-  }
-  for (auto& [a, b] : ended) {
-    tell(*a, *b, Phase::End);
-    tell(*b, *a, Phase::End);
   }
 }
 

@@ -11,8 +11,8 @@ class Collider;
 
 // The contacts of one scene's trigger areas, worked out on every fixed step. Areas are taken
 // in hierarchy order and paired first-with-later, so the reports of a step come in the same
-// order every run: begins and stays in the order the pairs are found, then the ends of pairs
-// that came apart, in the order they had been found. Each side of a pair hears of it, the
+// order every run: first the ends of pairs that came apart, in the order they had been found,
+// then begins and stays in the order the pairs are found. Each side of a pair hears of it, the
 // earlier area first.
 class PhysicsWorld : public Component {
  public:

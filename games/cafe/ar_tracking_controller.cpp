@@ -69,7 +69,16 @@ void ArTrackingController::ImageChanged(const engine::TrackedImagesChanged& even
     }
     switch (image.state) {
       case engine::TrackingState::Tracking:
-        if (!object->active_in_hierarchy()) object->set_active(true);
+        if (!object->active_in_hierarchy()) {
+          // The first time, the object appears on its image: gliding in from where it was
+          // authored would sweep it through the camera and across the other pieces.
+          if (std::find(shown_.begin(), shown_.end(), object) == shown_.end()) {
+            shown_.push_back(object);
+            object->set_world_position(image.pose.position);
+            object->set_world_rotation(image.pose.rotation);
+          }
+          object->set_active(true);
+        }
         Follow(*object, image);
         break;
       case engine::TrackingState::None:

@@ -42,4 +42,5 @@ class ArTrackingController : public engine::Component {
   engine::ImageTracker::SubscriptionId subscription_ = 0;
   engine::ImageTracker* subscribed_ = nullptr;
   std::vector<std::string> unknownNamesWarned_;
+  std::vector<engine::SceneObject*> shown_;  // objects shown at least once
 };

@@ -24,7 +24,7 @@ class CafeTable : public engine::VirtualScene {
 
   static constexpr float kDegreesPerWheelStep = 5.0f;
 
-  explicit CafeTable(std::vector<Card> cards, float distance = 0.32f, int width = 480,
+  explicit CafeTable(std::vector<Card> cards, float distance = 0.25f, int width = 480,
                      int height = 640);
 
   void press(engine::Vec2 frame_pixel) override;

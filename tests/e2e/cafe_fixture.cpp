@@ -56,7 +56,6 @@ void CafeTest::OpenCafe() {
   shell::FadeManager::LoadScene(shell::SceneName::Game_Cafe);
   ASSERT_TRUE(Until([&] { return first_scene() == shell::SceneName::Game_Cafe; }));
   step(60);  // the fade in
-  ASSERT_NE(scripted, nullptr);
 }
 
 std::vector<std::string> CafeTest::ShowCardsApart() {

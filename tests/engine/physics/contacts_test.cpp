@@ -148,7 +148,7 @@ TEST_F(ContactsTest, ADisabledAreaEndsItsContactsAndADestroyedOneIsForgotten) {
   take();
   b.set_enabled(false);
   world->Step();
-  EXPECT_EQ(take(), (std::vector<std::string>{"stay A-C", "stay C-A", "end A-B", "end B-A"}));
+  EXPECT_EQ(take(), (std::vector<std::string>{"end A-B", "end B-A", "stay A-C", "stay C-A"}));
   c.object().destroy();
   harness.advance_frames(1);  // the destruction happens at the end of the frame
   take();

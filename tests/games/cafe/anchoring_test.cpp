@@ -74,21 +74,25 @@ TEST_F(AnchoringTest, ObjectsWaitHiddenAndScaledUntilTheirFirstTrackedUpdate) {
   EXPECT_FALSE(object("xicara").active_self());
 }
 
-TEST_F(AnchoringTest, TheGlideClosesItsShareOfTheDistanceAndALongFrameSnaps) {
+TEST_F(AnchoringTest, AppearsOnItsImageThenGlidesItsShareAndALongFrameSnaps) {
   Open({"xicara"});
   tracker.show("xicara", kPose);
   tracker.emit();
   harness.advance_frames(1);  // the frame's delta is now 0.02 s: t = 0.1
   tracker.emit();
+  EXPECT_EQ(object("xicara").world_position(), kPose.position) << "first shown on its image";
+  const engine::ImagePose moved{{0.3f, -0.2f, 1.5f}, {}};
+  tracker.show("xicara", moved);
+  tracker.emit();
   const engine::Vec3 p = object("xicara").world_position();
-  EXPECT_NEAR(p.x, 0.1f * 0.1f, 1e-6f);
-  EXPECT_NEAR(p.z, 0.5f * 0.1f, 1e-6f);
-  EXPECT_NEAR(engine::Quat::angle_degrees(object("xicara").world_rotation(), {}), 3.0f, 0.1f);
+  EXPECT_NEAR(p.x, 0.1f + 0.2f * 0.1f, 1e-6f);
+  EXPECT_NEAR(p.z, 0.5f + 1.0f * 0.1f, 1e-6f);
+  EXPECT_NEAR(engine::Quat::angle_degrees(object("xicara").world_rotation(), {}), 27.0f, 0.1f);
 
   harness.runtime().step(0.25);  // t = 1.25, clamped to 1
   tracker.emit();
-  EXPECT_EQ(object("xicara").world_position(), kPose.position);
-  EXPECT_NEAR(engine::Quat::angle_degrees(object("xicara").world_rotation(), kPose.rotation), 0,
+  EXPECT_EQ(object("xicara").world_position(), moved.position);
+  EXPECT_NEAR(engine::Quat::angle_degrees(object("xicara").world_rotation(), moved.rotation), 0,
               0.01f);
 }
 

@@ -1,0 +1,103 @@
+// The café game played for real: the camera films the virtual table, the natural-feature
+// tracker finds the cards in the rendered pixels, and the test moves and turns the cards with
+// mouse drags and the wheel, as a player would.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+#include "engine/ar/camera_feed.h"
+#include "engine/ar/camera_service.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/input.h"
+#include "engine/ui/rect_transform.h"
+#include "games/cafe/cafe_table.h"
+#include "games/cafe/line.h"
+#include "rewards/all_rewards.h"
+#include "shell/modal_name.h"
+#include "tests/e2e/cafe_fixture.h"
+
+namespace cafe_test {
+namespace {
+
+class CafeCameraTest : public CafeTest {
+ protected:
+  CafeCameraTest() {
+    engine::CameraService::set_opener({});
+    engine::CameraChoice choice;
+    choice.synchronous = true;
+    engine::CameraService::set_choice(choice);
+  }
+  ~CafeCameraTest() override { engine::CameraService::set_choice({}); }
+
+  engine::CameraFeed* Feed() {
+    return harness.component<engine::CameraFeed>("Game_Cafe:CafeCanvas/CameraView");
+  }
+  CafeTable* Table() {
+    engine::CameraFeed* feed = Feed();
+    return feed ? dynamic_cast<CafeTable*>(feed->virtual_scene()) : nullptr;
+  }
+  // A point of the table as a canvas point over the camera picture.
+  engine::Vec2 OnScreen(engine::Vec2 table_point) {
+    const engine::Vec2 px = Table()->to_frame(table_point);
+    const engine::Rect r = Feed()->object().get_component<engine::RectTransform>()->canvas_rect();
+    return {r.x + px.x / static_cast<float>(Table()->frame_width()) * r.width,
+            r.y + r.height - px.y / static_cast<float>(Table()->frame_height()) * r.height};
+  }
+  std::int16_t Word(const char* card) {
+    auto* line = harness.component<Line>(std::string("Game_Cafe:") + card);
+    return line ? line->Id() : -1;
+  }
+  // A point of the card that no other card covers, as a player would pick it up.
+  std::optional<engine::Vec2> GrabPoint(const CafeTable::Card& c) {
+    const float a = c.spin_degrees * 3.14159265f / 180.0f;
+    for (float v : {0.0f, -0.3f, 0.3f, -0.42f, 0.42f})
+      for (float u : {0.0f, -0.3f, 0.3f, -0.42f, 0.42f}) {
+        const engine::Vec2 local{u * c.width, v * c.height};
+        const engine::Vec2 p{c.centre.x + local.x * std::cos(a) - local.y * std::sin(a),
+                             c.centre.y + local.x * std::sin(a) + local.y * std::cos(a)};
+        if (Table()->card_at(Table()->to_frame(p)) == c.name) return p;
+      }
+    return std::nullopt;
+  }
+  // Drags the card to a place on the table and turns it square with the wheel.
+  void Place(const std::string& card, engine::Vec2 to) {
+    const auto now = Table()->card(card);
+    ASSERT_TRUE(now.has_value()) << card;
+    const auto grab = GrabPoint(*now);
+    ASSERT_TRUE(grab.has_value()) << card << " is covered";
+    ui->drag(OnScreen(*grab), OnScreen(to + (*grab - now->centre)), 12);
+    step();
+    const float steps = -now->spin_degrees / CafeTable::kDegreesPerWheelStep;
+    if (steps != 0) {
+      input().push_wheel(OnScreen(to) * engine::Canvas::scale_factor(), steps);
+      step();
+    }
+  }
+};
+
+TEST_F(CafeCameraTest, SolvedOnTheVirtualTableWithTheRealTracker) {
+  OpenCafe();
+  ASSERT_NE(Table(), nullptr);
+  ASSERT_TRUE(
+      Until([&] { return Word("xicara") >= 0 && Word("bule") >= 0 && Word("grao") >= 0; }, 240))
+      << "the tracker did not find all three cards on the table";
+  step(30);
+  EXPECT_TRUE(Screenshot("cafe_table"));
+
+  std::vector<std::string> byWord(3);
+  for (const char* card : kCards) byWord[static_cast<std::size_t>(Word(card))] = card;
+  // A column in reading order, edge to edge, in the middle of the table.
+  for (std::size_t i = 0; i < 3; ++i)
+    Place(byWord[i], {0.0f, (static_cast<float>(i) - 1.0f) * 0.0755f});
+  ASSERT_TRUE(Until([&] { return Solved(); }, 300)) << "the joints did not form";
+  step(8);
+  EXPECT_TRUE(Screenshot("cafe_snap"));
+  ASSERT_TRUE(Until([&] { return !rewardsShown.empty(); }));
+  step(40);
+  EXPECT_TRUE(Screenshot("cafe_reward_modal"));
+  EXPECT_TRUE(AllCafeRewardsUnlocked());
+}
+
+}  // namespace
+}  // namespace cafe_test
