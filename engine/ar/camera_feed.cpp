@@ -21,7 +21,10 @@ void CameraFeed::set_pipeline(std::unique_ptr<CameraPipeline> pipeline,
   pipeline_ = std::move(pipeline);
   scene_ = std::move(scene);
   shown_serial_ = 0;
-  if (auto* image = object().get_component<RawImage>()) image->catches_touches = scene_ != nullptr;
+  if (auto* image = object().get_component<RawImage>()) {
+    image->catches_touches = scene_ != nullptr;
+    image->streamed = true;
+  }
 }
 
 Vec2 CameraFeed::to_frame(Vec2 canvas_point) const {

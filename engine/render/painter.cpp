@@ -226,6 +226,51 @@ void Painter::blit_mask_scaled(float x0, float y0, float x1, float y1, const Cov
   }
 }
 
+void Painter::blit_picture_nearest(float x0, float y0, float x1, float y1, const std::uint8_t* rgba,
+                                   int width, int height, Rgba8 tint, float alpha) {
+  const unsigned a = alpha8(alpha, tint.a);
+  if (a == 0 || width <= 0 || height <= 0 || x1 <= x0 || y1 <= y0) return;
+  const PixelRect box{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+                      static_cast<int>(std::ceil(x1)), static_cast<int>(std::ceil(y1))};
+  const PixelRect inside = box.intersect(clip_);
+  if (unseen(inside)) return;
+  auto weight = [&](std::uint8_t t) {
+    return static_cast<std::uint8_t>(static_cast<float>(div255(t * a)) * dimming_.keep + 0.5f);
+  };
+  auto lifted = [&](int k) { return static_cast<std::uint8_t>(dimming_.lift[k] + 0.5f); };
+  const std::uint8_t scale[4] = {weight(tint.r), weight(tint.g), weight(tint.b),
+                                 static_cast<std::uint8_t>(a)};
+  const std::uint8_t lift[3] = {lifted(0), lifted(1), lifted(2)};
+  const float sx = static_cast<float>(width) / (x1 - x0);
+  const float sy = static_cast<float>(height) / (y1 - y0);
+  const int n = inside.x1 - inside.x0;
+  std::vector<int> column(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const int c = static_cast<int>((static_cast<float>(inside.x0 + i) + 0.5f - x0) * sx);
+    column[static_cast<std::size_t>(i)] = std::clamp(c, 0, width - 1) * 4;
+  }
+  std::vector<std::uint8_t> picked(static_cast<std::size_t>(n) * 4);
+  for (int yy = inside.y0; yy < inside.y1; ++yy) {
+    const int r =
+        std::clamp(static_cast<int>((static_cast<float>(yy) + 0.5f - y0) * sy), 0, height - 1);
+    const std::uint8_t* src = rgba + static_cast<std::size_t>(r) * width * 4;
+    std::uint8_t* out = view_.row(yy);
+    visible(yy, inside.x0, inside.x1, [&](int p0, int p1) {
+      for (int i = p0; i < p1; ++i) {
+        const std::uint8_t* s = src + column[static_cast<std::size_t>(i - inside.x0)];
+        std::uint8_t* d = picked.data() + static_cast<std::size_t>(i - inside.x0) * 4;
+        d[0] = s[0];
+        d[1] = s[1];
+        d[2] = s[2];
+        d[3] = 255;  // taken as opaque
+      }
+      span_blend::premultiplied(out + p0 * 4, p1 - p0,
+                                picked.data() + static_cast<std::size_t>(p0 - inside.x0) * 4, scale,
+                                lift);
+    });
+  }
+}
+
 void Painter::blit_image(int x, int y, const ScaledTexture& image, Rgba8 tint, float alpha,
                          float radius) {
   const unsigned a = alpha8(alpha, tint.a);

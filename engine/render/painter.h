@@ -48,6 +48,11 @@ class Painter {
                         float alpha);
   // A picture already resampled to its drawn size, tinted, with optional rounded corners.
   void blit_image(int x, int y, const ScaledTexture& image, Rgba8 tint, float alpha, float radius);
+  // An opaque picture stretched over a rectangle by picking the nearest source pixel, read
+  // straight from its pixels with nothing cached: for pictures replaced every frame (a camera
+  // view), where resampling the whole picture first would cost more than drawing it.
+  void blit_picture_nearest(float x0, float y0, float x1, float y1, const std::uint8_t* rgba,
+                            int width, int height, Rgba8 tint, float alpha);
 
  private:
   // Calls part(x0, x1) for the pieces of row y's [x0, x1) that are not hidden.

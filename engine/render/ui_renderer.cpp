@@ -168,6 +168,15 @@ struct UiRenderer::Impl {
       p.blit_image(x0, y0, *img, to_rgba8(tint), alpha, radius);
   }
 
+  void draw_streamed(Painter& p, const SurfaceMapping::Box& b, const Texture& tex,
+                     const Color& tint, float alpha) {
+    const std::size_t need = static_cast<std::size_t>(std::max(0, tex.width)) *
+                             static_cast<std::size_t>(std::max(0, tex.height)) * 4;
+    if (need == 0 || tex.rgba.size() < need) return;
+    p.blit_picture_nearest(b.x0, b.y0, b.x1, b.y1, tex.rgba.data(), tex.width, tex.height,
+                           to_rgba8(tint), alpha);
+  }
+
   void draw_render_texture(Painter& p, const SurfaceMapping::Box& b,
                            const std::shared_ptr<const RenderTexture>& tex, const Color& tint,
                            float alpha) {
@@ -233,6 +242,8 @@ struct UiRenderer::Impl {
     } else if (auto* raw = dynamic_cast<const RawImage*>(item.graphic)) {
       if (raw->render_texture)
         draw_render_texture(p, box(item.rect), raw->render_texture, raw->drawn_color(), item.alpha);
+      else if (raw->texture && raw->streamed)
+        draw_streamed(p, box(item.rect), *raw->texture, raw->drawn_color(), item.alpha);
       else if (raw->texture)
         draw_texture(p, box(item.rect), raw->texture, raw->drawn_color(), item.alpha, 0);
     } else if (auto* label = dynamic_cast<const Label*>(item.graphic)) {

@@ -15,6 +15,9 @@ class RawImage : public Graphic {
  public:
   RawImage() { catches_touches = false; }
   std::shared_ptr<const Texture> texture;
+  // A picture replaced every frame (a camera view): drawn straight from its pixels, taken as
+  // opaque, nearest pixel, never resampled into the renderer's cache.
+  bool streamed = false;
   std::shared_ptr<const RenderTexture> render_texture;
 };
 

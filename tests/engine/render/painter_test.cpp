@@ -248,3 +248,41 @@ TEST(PictureTest, BlendsAsItsStraightColoursWould) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A camera picture stretched over a box that runs past the surface: every pixel shows the
+// source pixel under its centre, opaque, and nothing outside the box or the surface is touched.
+TEST(PictureTest, StreamedPictureTakesTheNearestSourcePixelInsideItsBox) {
+  constexpr int kSw = 4, kSh = 3;
+  std::vector<std::uint8_t> rgba(kSw * kSh * 4);
+  for (int i = 0; i < kSw * kSh; ++i) {
+    rgba[i * 4] = static_cast<std::uint8_t>(i * 20);
+    rgba[i * 4 + 1] = static_cast<std::uint8_t>(255 - i * 20);
+    rgba[i * 4 + 2] = 7;
+    rgba[i * 4 + 3] = 0;  // ignored: the picture is taken as opaque
+  }
+  Surface drawn;
+  const Surface before = drawn;
+  Painter p(drawn.view());
+  const float x0 = -40, y0 = 10, x1 = 360, y1 = 130;  // 100 x 40 per source pixel
+  p.blit_picture_nearest(x0, y0, x1, y1, rgba.data(), kSw, kSh, Rgba8{255, 255, 255, 255}, 1);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const std::uint8_t* got = drawn.at(x, y);
+      if (y < 10 || y >= 130) {
+        ASSERT_EQ(got[0], before.at(x, y)[0]) << x << ", " << y;
+        continue;
+      }
+      const int sx = static_cast<int>((x + 0.5f - x0) / 100.0f);
+      const int sy = static_cast<int>((y + 0.5f - y0) / 40.0f);
+      const std::uint8_t* want = rgba.data() + (sy * kSw + sx) * 4;
+      ASSERT_EQ(got[0], want[0]) << x << ", " << y;
+      ASSERT_EQ(got[1], want[1]) << x << ", " << y;
+      ASSERT_EQ(got[2], want[2]) << x << ", " << y;
+    }
+}
+
+}  // namespace
+}  // namespace engine
