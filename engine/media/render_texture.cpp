@@ -20,6 +20,12 @@ void RenderTexture::clear(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::u
   ++revision_;
 }
 
+void RenderTexture::assign(const std::vector<std::uint8_t>& rgba) {
+  if (rgba.size() != rgba_.size()) return;
+  rgba_ = rgba;
+  ++revision_;
+}
+
 void RenderTexture::draw_scaled(const Texture& texture) {
   if (texture.empty() ||
       texture.rgba.size() < static_cast<std::size_t>(texture.width) * texture.height * 4) {

@@ -25,6 +25,8 @@ class RenderTexture {
   // shrinking so a 512-pixel sticker stays smooth at 100 pixels, nearest when enlarging.
   void draw_scaled(const std::uint8_t* rgba, int width, int height);
   void draw_scaled(const Texture& texture);
+  // Replaces every pixel with `rgba` (width * height * 4 bytes; anything else is ignored).
+  void assign(const std::vector<std::uint8_t>& rgba);
 
  private:
   int width_;

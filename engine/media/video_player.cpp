@@ -7,10 +7,12 @@ namespace engine {
 void VideoPlayer::set_clip(std::shared_ptr<VideoClip> clip) {
   stop();
   clip_ = std::move(clip);
+  kept_.clear();
 }
 
 void VideoPlayer::set_target(std::shared_ptr<RenderTexture> target) {
   target_ = std::move(target);
+  kept_.clear();
   // A new target starts blank; redraw what is on screen so it does not wait for the next frame.
   if (target_ && frame_ >= 0 && clip_) {
     const int index = frame_;
@@ -56,11 +58,28 @@ void VideoPlayer::advance(double dt) {
   }
 }
 
+bool VideoPlayer::keeps_frames() const {
+  return target_ && clip_ &&
+         static_cast<std::size_t>(clip_->frame_count()) * target_->rgba().size() <= kMaxKeptBytes;
+}
+
 bool VideoPlayer::show(int index) {
+  const bool keep = keeps_frames();
+  const auto slot = static_cast<std::size_t>(index);
+  if (keep && slot < kept_.size() && !kept_[slot].empty()) {
+    target_->assign(kept_[slot]);
+    frame_ = index;
+    return true;
+  }
   auto pixels = clip_->frame(index);
   if (!pixels) return false;
   frame_ = index;
   if (target_) target_->draw_scaled(pixels->data(), clip_->width(), clip_->height());
+  if (keep) {
+    if (kept_.size() < static_cast<std::size_t>(clip_->frame_count()))
+      kept_.resize(static_cast<std::size_t>(clip_->frame_count()));
+    kept_[slot] = target_->rgba();
+  }
   return true;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/media/render_texture.h"
 #include "engine/media/video_clip.h"
@@ -43,8 +45,13 @@ class VideoPlayer {
   void set_loop_point_reached(LoopPointReached callback) { loop_point_ = std::move(callback); }
 
  private:
+  // A short clip's frames are kept as drawn into the target (a 100 x 100 sticker holds 40 KB a
+  // frame), so a looping clip is decoded and scaled once, not on every lap.
+  static constexpr std::size_t kMaxKeptBytes = 2 * 1024 * 1024;
+
   // Returns true when a frame was drawn.
   bool show(int index);
+  bool keeps_frames() const;
   void notify_frame(int index);
 
   std::shared_ptr<VideoClip> clip_;
@@ -55,6 +62,7 @@ class VideoPlayer {
   bool playing_ = false;
   double time_ = 0;
   int frame_ = -1;
+  std::vector<std::vector<std::uint8_t>> kept_;  // by frame index, for the current target
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "tests/engine/media/webp_fixture.h"
 
 namespace {
@@ -51,6 +53,29 @@ class VideoPlayerTest : public ::testing::Test {
   int step_ = 0;
   int loops_ = 0;
 };
+
+TEST_F(VideoPlayerTest, LaterLapsShowTheKeptFramesWithoutDecodingAgain) {
+  auto clip = player_.clip();
+  player_.set_looping(true);
+  player_.play();
+  run(39);  // one whole lap: each frame decoded once
+  const int decoded = clip->decoded_frames();
+  EXPECT_EQ(decoded, 3);
+  std::vector<std::array<std::uint8_t, 3>> seen;
+  for (int lap_step = 0; lap_step < 39; ++lap_step) {
+    run(1);
+    seen.push_back({target_channel(0), target_channel(1), target_channel(2)});
+  }
+  EXPECT_EQ(clip->decoded_frames(), decoded);
+  EXPECT_EQ(seen[1], (std::array<std::uint8_t, 3>{255, 0, 0}));
+  EXPECT_EQ(seen[10], (std::array<std::uint8_t, 3>{0, 255, 0}));
+  EXPECT_EQ(seen[30], (std::array<std::uint8_t, 3>{0, 0, 255}));
+  // A new target of another size is drawn afresh, not from frames kept at the old size.
+  auto small = std::make_shared<engine::RenderTexture>(10, 10);
+  player_.set_target(small);
+  run(39);
+  EXPECT_EQ(small->rgba()[5 * 10 * 4 + 5 * 4 + 3], 255);
+}
 
 TEST_F(VideoPlayerTest, LoopingPlaysFramesInOrderAtTheirTimes) {
   player_.set_looping(true);
