@@ -28,6 +28,16 @@ namespace {
 void call(const std::function<void()>& callback) {
   if (callback) callback();
 }
+
+void erase_one(std::vector<std::string>& names, const std::string& name) {
+  auto it = std::find(names.begin(), names.end(), name);
+  if (it != names.end()) names.erase(it);
+}
+
+void log_not_held(const std::string& modalName) {
+  engine::log::warning("close of modal '" + engine::log_text(modalName) +
+                       "' ignored: no open modal holds that name");
+}
 }  // namespace
 
 void ModalManager::Initialize() {
@@ -118,8 +128,7 @@ void ModalManager::ReleaseBlocker(std::function<void()> onClosed) {
 }
 
 void ModalManager::FinishOpening(const std::string& modalName) {
-  auto it = std::find(opening.begin(), opening.end(), modalName);
-  if (it != opening.end()) opening.erase(it);
+  erase_one(opening, modalName);
   std::vector<std::function<void()>> waiting;
   std::erase_if(closesAfterOpen, [&](auto& pending) {
     if (pending.first != modalName) return false;
@@ -157,36 +166,34 @@ void ModalManager::CloseModal(std::string modalName, bool immediate, bool useBac
     }
     // Nobody would ever answer the close event. The blocker is left alone: another transition
     // may be holding it up.
-    engine::log::warning("close of modal '" + engine::log_text(modalName) +
-                         "' ignored: no open modal holds that name");
+    log_not_held(modalName);
     call(OnCloseModal);
     return;
   }
   instance->closeRequests.push_back(modalName);
   if (!useBackground) {
-    instance->SendClose(modalName, OnCloseModal);
+    instance->SendClose(modalName, false, OnCloseModal);
     return;
   }
   instance->HoldBlocker([=] {
     if (!instance) return;
-    DataEvent::Notify(CloseModalBackgroundStruct{});
-    instance->SendClose(modalName, [=] {
+    instance->SendClose(modalName, true, [=] {
       if (instance) instance->ReleaseBlocker(OnCloseModal);
     });
   });
 }
 
-void ModalManager::SendClose(const std::string& modalName, std::function<void()> afterRemoval) {
+void ModalManager::SendClose(const std::string& modalName, bool withBackdrop,
+                             std::function<void()> afterRemoval) {
   // From here on the controller's own close state says that this modal is closing.
-  auto it = std::find(closeRequests.begin(), closeRequests.end(), modalName);
-  if (it != closeRequests.end()) closeRequests.erase(it);
+  erase_one(closeRequests, modalName);
   if (!IsHeldByLiveController(modalName)) {
     // It went away while the blocker was loading (a screen change, an immediate close).
-    engine::log::warning("close of modal '" + engine::log_text(modalName) +
-                         "' ignored: no open modal holds that name");
+    log_not_held(modalName);
     call(afterRemoval);
     return;
   }
+  if (withBackdrop) DataEvent::Notify(CloseModalBackgroundStruct{});
   DataEvent::Notify(CloseModalStruct{modalName, [modalName, afterRemoval] {
                                        if (instance)
                                          instance->CloseModalScene(modalName, afterRemoval);

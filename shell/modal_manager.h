@@ -49,7 +49,8 @@ class ModalManager : public Manager {
                   std::function<void()> callback);
   // The open event of modalName was sent (or the open failed): closes waiting for it go on.
   void FinishOpening(const std::string& modalName);
-  void SendClose(const std::string& modalName, std::function<void()> afterRemoval);
+  void SendClose(const std::string& modalName, bool withBackdrop,
+                 std::function<void()> afterRemoval);
   // The blocker is shared by every modal transition in flight: it goes down when the last of
   // them lets it go, so one modal's finished close does not free input during another's.
   void HoldBlocker(std::function<void()> onOpen);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,15 @@ class ModalControllerTest : public ModalTest {
     return *harness.component<shell::ModalController>("TwoCanvasModal:First");
   }
   engine::SceneObject& panel() { return *harness.find("TwoCanvasModal:First/Panel"); }
+  // Opens the notification modal, its close callback counting into `closed`; its button.
+  engine::Button* open_notification(int& closed) {
+    auto open = std::make_shared<bool>(false);
+    shell::ModalManager::OpenModal(
+        "Modal_Notification", true, [open] { *open = true; }, [&closed] { ++closed; });
+    EXPECT_TRUE(harness.advance_until([&] { return *open; }, 200));
+    return harness.component<engine::Button>(
+        "Modal_Notification:ModalCanvas/SafeArea/Content/Panel/CloseButton");
+  }
 };
 
 TEST_F(ModalControllerTest, TheNameHeldDecidesWhichEventsAreTaken) {
@@ -122,18 +132,13 @@ TEST_F(ModalControllerTest, BackdropFadesRestartFromTheirOwnEnds) {
 TEST_F(ModalControllerTest, NotificationShowsTheStoredMessageAndItsButtonCloses) {
   DataController::Add(shell::Notification{"PÔSTER INCORRETO!"});
   int closed = 0;
-  bool open = false;
-  shell::ModalManager::OpenModal(
-      "Modal_Notification", true, [&] { open = true; }, [&] { ++closed; });
-  ASSERT_TRUE(harness.advance_until([&] { return open; }, 200));
+  engine::Button* button = open_notification(closed);
+  ASSERT_NE(button, nullptr);
   auto* message = harness.component<engine::Label>(
       "Modal_Notification:ModalCanvas/SafeArea/Content/Panel/Message");
   ASSERT_NE(message, nullptr);
   EXPECT_EQ(message->text(), "PÔSTER INCORRETO!");
-  harness
-      .component<engine::Button>(
-          "Modal_Notification:ModalCanvas/SafeArea/Content/Panel/CloseButton")
-      ->click();
+  button->click();
   ASSERT_TRUE(harness.advance_until([&] { return closed > 0; }, 200));
   step(2);
   EXPECT_EQ(closed, 1);
@@ -145,12 +150,7 @@ TEST_F(ModalControllerTest, NotificationShowsTheStoredMessageAndItsButtonCloses)
 // until its animation is over.
 TEST_F(ModalControllerTest, MoreTapsOnTheCloseButtonCloseOnceAndKeepInputBlocked) {
   int closed = 0;
-  bool open = false;
-  shell::ModalManager::OpenModal(
-      "Modal_Notification", true, [&] { open = true; }, [&] { ++closed; });
-  ASSERT_TRUE(harness.advance_until([&] { return open; }, 200));
-  auto* button = harness.component<engine::Button>(
-      "Modal_Notification:ModalCanvas/SafeArea/Content/Panel/CloseButton");
+  engine::Button* button = open_notification(closed);
   ASSERT_NE(button, nullptr);
   button->click();
   button->click();

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/shell/shell_fixture.h"
 
@@ -10,6 +11,11 @@ class Canvas;
 }
 
 namespace shell_test {
+
+using Names = std::vector<std::string>;
+inline constexpr const char* kBg = "Modal_Background";
+inline constexpr const char* kLoading = "Modal_Loading";
+inline constexpr const char* kNote = "Modal_Notification";
 
 // The managers running over an empty screen, plus two probe scenes: "TwoCanvasModal" (a
 // modal whose scene holds two canvases) and "Screen" (a screen canvas of order 7).

@@ -14,10 +14,8 @@ namespace shell_test {
 namespace {
 
 using shell::ModalManager;
-using Names = std::vector<std::string>;
-constexpr const char* kBg = "Modal_Background";
-constexpr const char* A = "Modal_Loading";
-constexpr const char* B = "Modal_Notification";
+constexpr const char* A = kLoading;
+constexpr const char* B = kNote;
 
 // How often each callback has run: the open and close callbacks of A and of B.
 struct Calls {
@@ -47,8 +45,6 @@ class ModalInterleavingTest : public ModalTest {
   }
 };
 
-// The blocker takes the first open's frames to load; the second open, asking while it loads,
-// goes on at once and so enters its backdrop first.
 // Every step acts, runs its frames, then checks the list, the blocker and the callbacks. An
 // open takes 5 frames of loads and 31 of animation; an animated close 31 frames.
 struct Step {
@@ -101,6 +97,8 @@ TEST_F(ModalInterleavingTest, OpensAndClosesInAnyOrderKeepListBlockerAndCallback
         {open(B), 60, {kBg, A, kBg, B}, false, {1, 0, 1, 0}},
         {close(A), 60, {kBg, B}, false, {1, 1, 1, 0}},
         {close(B), 60, {}, false, {1, 1, 1, 1}}}},
+      // The blocker takes the first open's frames to load; the second open, asking while it
+      // loads, goes on at once and so enters its backdrop and its modal first.
       {"both opened in one frame, then closed one after the other",
        {{both(open(A), open(B)), 60, {kBg, kBg, B, A}, false, {1, 0, 1, 0}},
         {close(A), 60, {kBg, B}, false, {1, 1, 1, 0}},

@@ -15,10 +15,6 @@ namespace shell_test {
 namespace {
 
 using shell::ModalManager;
-using Names = std::vector<std::string>;
-constexpr const char* kBg = "Modal_Background";
-constexpr const char* kLoading = "Modal_Loading";
-constexpr const char* kNote = "Modal_Notification";
 
 struct Sample {
   std::int64_t frame;
