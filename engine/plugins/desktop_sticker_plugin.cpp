@@ -14,6 +14,7 @@
 #include "engine/media/load_texture.h"
 #include "engine/platform/pictures_folder.h"
 #include "engine/platform/resources.h"
+#include "engine/plugins/plugin_arguments.h"
 #include "engine/plugins/sticker_pack_rules.h"
 #include "engine/plugins/webp_sticker.h"
 #include "engine/plugins/zip_archive.h"
@@ -59,7 +60,8 @@ std::optional<std::vector<std::uint8_t>> to_webp(const std::vector<std::uint8_t>
 
 bool write_file(const fs::path& file, const std::vector<std::uint8_t>& bytes, std::string& why) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   out.flush();
   if (!out) why = "cannot write " + file.string();
   return static_cast<bool>(out);
@@ -102,15 +104,13 @@ std::optional<PluginValue> DesktopStickerPlugin::call(std::string_view method,
     if (error) *error = "no method " + std::string(method);
     return std::nullopt;
   }
-  const auto* activity =
-      args.size() == 2 ? std::get_if<std::shared_ptr<const PluginActivity>>(&args[0]) : nullptr;
-  const auto* json = args.size() == 2 ? std::get_if<std::string>(&args[1]) : nullptr;
-  if (!activity || !*activity || !json) {
+  const auto given = activity_and_text(args);
+  if (!given) {
     if (error) *error = "share takes the activity and the pack description";
     return std::nullopt;
   }
   std::string why;
-  const bool ok = Export(**activity, *json, &why);
+  const bool ok = Export(*given->activity, *given->text, &why);
   if (!ok) log::error("sticker pack not exported: " + why);
   return PluginValue(ok);
 }
@@ -159,8 +159,8 @@ bool DesktopStickerPlugin::Export(const PluginActivity& activity, const std::str
   fs::create_directories(root, ec);
   if (ec) return fail("cannot create " + root.string() + ": " + ec.message());
   static std::atomic<unsigned> counter{0};
-  const fs::path fresh = root / ("." + pack->identifier + ".new-" + std::to_string(getpid()) +
-                                 "-" + std::to_string(counter++));
+  const fs::path fresh = root / ("." + pack->identifier + ".new-" + std::to_string(getpid()) + "-" +
+                                 std::to_string(counter++));
   fs::create_directory(fresh, ec);
   if (ec) return fail("cannot create " + fresh.string() + ": " + ec.message());
   auto discard = [&](std::string reason) {

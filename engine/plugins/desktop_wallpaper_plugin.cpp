@@ -7,6 +7,7 @@
 #include "engine/media/load_texture.h"
 #include "engine/platform/base64.h"
 #include "engine/platform/pictures_folder.h"
+#include "engine/plugins/plugin_arguments.h"
 
 namespace engine {
 
@@ -17,21 +18,19 @@ std::optional<PluginValue> DesktopWallpaperPlugin::call(std::string_view method,
     if (error) *error = "no method " + std::string(method);
     return std::nullopt;
   }
-  const auto* activity =
-      args.size() == 2 ? std::get_if<std::shared_ptr<const PluginActivity>>(&args[0]) : nullptr;
-  const auto* text = args.size() == 2 ? std::get_if<std::string>(&args[1]) : nullptr;
-  if (!activity || !*activity || !(*activity)->pictures || !text) {
+  const auto given = activity_and_text(args);
+  if (!given) {
     if (error) *error = "setWallpaper takes the activity and the picture as Base64";
     return std::nullopt;
   }
-  auto bytes = base64_decode(*text);
+  auto bytes = base64_decode(*given->text);
   if (!bytes) return PluginValue(false);
   const std::vector<std::uint8_t> data(bytes->begin(), bytes->end());
   if (!load_texture_from_memory(data, "wallpaper")) return PluginValue(false);
   const char* ext = bytes->rfind("\x89PNG", 0) == 0 ? "png"
                     : bytes->rfind("RIFF", 0) == 0  ? "webp"
                                                     : "jpg";
-  const auto folder = (*activity)->pictures->path() / folder_;
+  const auto folder = given->activity->pictures->path() / folder_;
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   const auto file = folder / (std::string("wallpaper.") + ext);

@@ -31,7 +31,8 @@ std::optional<std::string> StickerPackRules::check_description(const StickerPack
   if (pack.identifier.front() == '.' ||
       pack.identifier.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
                                         "0123456789_-.") != std::string::npos)
-    return "the identifier '" + pack.identifier + "' may hold only letters, digits, '_', '-' and '.'";
+    return "the identifier '" + pack.identifier +
+           "' may hold only letters, digits, '_', '-' and '.'";
   for (auto [what, text] : {std::pair{"name", &pack.name}, std::pair{"publisher", &pack.publisher}})
     if (text->empty() || utf8_length(*text) > kMaxTextLength)
       return std::string("the ") + what + " must have 1 to " + std::to_string(kMaxTextLength) +
@@ -97,7 +98,8 @@ std::optional<std::string> StickerPackRules::check_folder(const std::filesystem:
   if (!tray) return "missing tray icon " + pack->tray_image_file;
   if (auto bad = check_tray(*tray)) return bad;
   for (const auto& sticker : pack->stickers) {
-    if (!inside(sticker.image_file)) return "the sticker file name '" + sticker.image_file + "' is not plain";
+    if (!inside(sticker.image_file))
+      return "the sticker file name '" + sticker.image_file + "' is not plain";
     auto bytes = read_file(folder / sticker.image_file);
     if (!bytes) return "missing sticker " + sticker.image_file;
     if (auto bad = check_sticker(*bytes)) return "sticker " + sticker.image_file + " " + *bad;

@@ -17,8 +17,7 @@ bool write_zip(const std::filesystem::path& zip_file,
   }
   for (const auto& file : files) {
     zip_source_t* source = zip_source_file(archive, file.c_str(), 0, -1);
-    if (!source ||
-        zip_file_add(archive, file.filename().c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
+    if (!source || zip_file_add(archive, file.filename().c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
       if (source) zip_source_free(source);
       why = "cannot add " + file.filename().string() + ": " + zip_strerror(archive);
       zip_discard(archive);

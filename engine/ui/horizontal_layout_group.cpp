@@ -4,31 +4,14 @@
 #include <vector>
 
 #include "engine/core/scene_object.h"
-#include "engine/ui/layout_element.h"
+#include "engine/ui/layout_children.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
 
-namespace {
-
-std::vector<RectTransform*> row_children(const SceneObject& o) {
-  std::vector<RectTransform*> out;
-  for (const auto& child : o.children()) {
-    if (!child->active_self() || child->is_destroying()) continue;
-    RectTransform* rt = child->get_component<RectTransform>();
-    if (!rt) continue;
-    if (auto* e = child->get_component<LayoutElement>(); e && e->enabled() && e->ignore_layout)
-      continue;
-    out.push_back(rt);
-  }
-  return out;
-}
-
-}  // namespace
-
 float HorizontalLayoutGroup::preferred_width() const {
   float w = padding.left + padding.right;
-  auto children = row_children(object());
+  auto children = laid_out_children(object());
   for (std::size_t i = 0; i < children.size(); ++i) {
     w += children[i]->size().x;
     if (i > 0) w += spacing;
@@ -38,14 +21,14 @@ float HorizontalLayoutGroup::preferred_width() const {
 
 float HorizontalLayoutGroup::preferred_height() const {
   float h = 0;
-  for (RectTransform* c : row_children(object())) h = std::max(h, c->size().y);
+  for (RectTransform* c : laid_out_children(object())) h = std::max(h, c->size().y);
   return h + padding.top + padding.bottom;
 }
 
 void HorizontalLayoutGroup::arrange() {
   auto* self = object().get_component<RectTransform>();
   if (!self) return;
-  auto children = row_children(object());
+  auto children = laid_out_children(object());
   if (children.empty()) return;
   const Vec2 size = self->size();
   const float inner_w = std::max(0.0f, size.x - padding.left - padding.right);

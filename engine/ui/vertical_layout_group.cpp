@@ -4,28 +4,11 @@
 #include <vector>
 
 #include "engine/core/scene_object.h"
-#include "engine/ui/layout_element.h"
+#include "engine/ui/layout_children.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
-
-namespace {
-
-std::vector<RectTransform*> laid_out_children(const SceneObject& o) {
-  std::vector<RectTransform*> out;
-  for (const auto& child : o.children()) {
-    if (!child->active_self() || child->is_destroying()) continue;
-    RectTransform* rt = child->get_component<RectTransform>();
-    if (!rt) continue;
-    if (auto* e = child->get_component<LayoutElement>(); e && e->enabled() && e->ignore_layout)
-      continue;
-    out.push_back(rt);
-  }
-  return out;
-}
-
-}  // namespace
 
 float VerticalLayoutGroup::preferred_height() const {
   float h = padding.top + padding.bottom;

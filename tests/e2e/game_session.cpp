@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
+#include <sstream>
 
 #include "app/game_boot.h"
 #include "app/recovery_mail.h"
@@ -120,4 +122,27 @@ bool GameSession::Screenshot(const std::string& name, double settle) {
 
 std::string GameSession::LatestCode() const {
   return app::recovery_mail::LatestCode(server->outbox()).value_or("");
+}
+
+std::optional<app::SessionScript> GameSession::LoadScript(const std::string& relative_path) {
+  const char* source = std::getenv("GAME_SOURCE_ROOT");
+  std::ifstream in(std::filesystem::path(source ? source : ".") / relative_path);
+  if (!in) {
+    ADD_FAILURE() << "cannot read " << relative_path;
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  auto script = app::SessionScript::Parse(text.str(), &error);
+  if (!script) ADD_FAILURE() << relative_path << ": " << error;
+  return script;
+}
+
+bool GameSession::Play(const app::SessionScript& script, const std::string& folder,
+                       int* screenshots_written) {
+  app::ScriptRunner runner(*harness, *driver, screenshots / folder, server->outbox());
+  const bool ok = runner.Run(script);
+  if (screenshots_written) *screenshots_written = runner.screenshots_written();
+  return ok;
 }

@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/reference_server.h"
+#include "app/session_script.h"
 #include "engine/audio/audio_system.h"
 #include "engine/testing/harness.h"
 #include "engine/testing/ui_driver.h"
@@ -36,6 +38,12 @@ class GameSession {
   std::string LatestCode() const;
 
   static const std::filesystem::path& LogFile();
+  // A session script of the source tree ("app/sessions/NAME.session"), read and parsed; nothing
+  // (with a test failure naming why) when it cannot be.
+  static std::optional<app::SessionScript> LoadScript(const std::string& relative_path);
+  // Plays `script` on this game, its screenshots into screenshots/<folder>.
+  bool Play(const app::SessionScript& script, const std::string& folder,
+            int* screenshots = nullptr);
 
   std::filesystem::path root;
   std::filesystem::path screenshots;

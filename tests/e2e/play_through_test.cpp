@@ -192,19 +192,11 @@ TEST_F(PlayThroughTest, AStoredTokenTheServerRejectsLeadsBackToSignIn) {
 
 TEST_F(PlayThroughTest, TheReadmeSessionScriptPlaysToTheEnd) {
   ASSERT_TRUE(game.server);
-  const char* source = std::getenv("GAME_SOURCE_ROOT");
-  std::ifstream in(std::filesystem::path(source ? source : ".") /
-                   "app/sessions/new_player.session");
-  ASSERT_TRUE(in);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string error;
-  auto script = app::SessionScript::Parse(text.str(), &error);
-  ASSERT_TRUE(script) << error;
-  app::ScriptRunner runner(*game.harness, *game.driver, game.screenshots / "session",
-                           game.server->outbox());
-  EXPECT_TRUE(runner.Run(*script));
-  EXPECT_EQ(runner.screenshots_written(), 7);
+  auto script = GameSession::LoadScript("app/sessions/new_player.session");
+  ASSERT_TRUE(script);
+  int screenshots = 0;
+  EXPECT_TRUE(game.Play(*script, "session", &screenshots));
+  EXPECT_EQ(screenshots, 7);
   EXPECT_EQ(game.harness->scenes().active_scene()->name(), "MainMenu");
   EXPECT_EQ(logs.count(engine::log::Level::Error), 0);
 }

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <turbojpeg.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/log/log_capture.h"
+#include "engine/media/load_texture.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -116,15 +116,10 @@ TEST_F(DigitalPrintsDownloadTest, LockedPagesRefuseAndTheUnlockedOneIsSavedEachT
     dismiss();
   }
   // One file, replaced by the second save, decoding back at the print's own size.
-  const auto file = album() / "print_11.jpg";
-  std::ifstream in(file, std::ios::binary);
-  std::vector<unsigned char> bytes(std::istreambuf_iterator<char>(in), {});
-  tjhandle h = tjInitDecompress();
-  int w = 0, hgt = 0, sub = 0, space = 0;
-  ASSERT_EQ(tjDecompressHeader3(h, bytes.data(), bytes.size(), &w, &hgt, &sub, &space), 0);
-  tjDestroy(h);
-  EXPECT_EQ(w, 1080);
-  EXPECT_EQ(hgt, 1920);
+  const auto saved = engine::load_texture(album() / "print_11.jpg");
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->width, 1080);
+  EXPECT_EQ(saved->height, 1920);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(album()), {}), 1);
 }
 
