@@ -85,6 +85,18 @@ void SoundManager::Initialize() {
   clipSources.clear();
   audioSoundProperties.clear();
   musicSources.clear();
+  // Nothing plays before the menu's music: the first frame need not wait for the store.
+  volumesPending_ = engine::Platform::exists() && !engine::Platform::current().settings().ready();
+  if (!volumesPending_) ApplyStoredVolumes();
+}
+
+void SoundManager::SettleVolumes() {
+  if (!volumesPending_) return;
+  volumesPending_ = false;
+  ApplyStoredVolumes();
+}
+
+void SoundManager::ApplyStoredVolumes() {
   // Each key falls back to 1 on its own: a store that kept only the music volume must not
   // leave the effects muted.
   if (engine::Platform::exists() &&
@@ -144,6 +156,7 @@ std::unique_ptr<engine::AudioSource> SoundManager::NewSource() {
 }
 
 void SoundManager::PlayMusic(const std::string& music, bool additive) {
+  SettleVolumes();
   Entry entry = GetSoundProperty(newMusics, music, true);
   if (!entry) {
     engine::log::error("SoundManager: Music " + music + " Not found");
@@ -177,6 +190,7 @@ void SoundManager::PlayMusic(const std::string& music, bool additive) {
 }
 
 void SoundManager::PlaySound(const std::string& sound, float delay) {
+  SettleVolumes();
   Entry entry = GetSoundProperty(newSfxs, sound, false);
   if (!entry) {
     engine::log::error("SoundManager: Sound " + sound + " Not found");
@@ -196,6 +210,9 @@ void SoundManager::PlaySound(const std::string& sound, float delay) {
 }
 
 void SoundManager::on_update() {
+  if (volumesPending_ && engine::Platform::exists() &&
+      engine::Platform::current().settings().ready())
+    SettleVolumes();
   if (comboPitch > static_cast<int>(comboPitches.size()) - 1) {
     comboPitch = static_cast<int>(comboPitches.size()) - 1;
   }
@@ -272,6 +289,7 @@ void SoundManager::SnapshotTransition(const std::string& snapshot) {
 }
 
 void SoundManager::OnChangeMusicVolume(float value) {
+  SettleVolumes();
   if (std::isnan(value)) {
     engine::log::warning("SoundManager: music volume is not a number; kept as it was");
     return;
@@ -283,6 +301,7 @@ void SoundManager::OnChangeMusicVolume(float value) {
 }
 
 void SoundManager::OnChangeAudioVolume(float value) {
+  SettleVolumes();
   if (std::isnan(value)) {
     engine::log::warning("SoundManager: sound volume is not a number; kept as it was");
     return;

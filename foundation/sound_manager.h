@@ -81,6 +81,11 @@ class SoundManager : public engine::Component {
   static SoundManager* _instance;
   std::unique_ptr<engine::AudioSource> ownedMusicSource_;
   bool reportedNoAudio_ = false;
+  // The stored volumes wait for the stored settings to be open (they open on a worker while
+  // the first frames run); anything that needs them applies them first.
+  bool volumesPending_ = false;
+  void ApplyStoredVolumes();
+  void SettleVolumes();
   engine::Connection soundRequests_;
 };
 

@@ -29,7 +29,10 @@ Platform::Platform(PlatformConfig config) : Platform(std::move(config), true) {}
 Platform::Platform(PlatformConfig config, bool registered)
     : config_(std::move(config)),
       registered_(registered),
-      settings_(in_data_dir(config_.data_dir, "settings.db")),
+      // Opened on a worker: the first frame does not wait for the file, and the first use
+      // (seconds later, or a frame later at the earliest) waits only for what is left.
+      settings_(in_data_dir(config_.data_dir, "settings.db"),
+                StoredSettings::Opening::InBackground),
       secrets_(in_data_dir(config_.data_dir, "secrets")),
       resources_(config_.asset_roots),
       app_(config_.development),

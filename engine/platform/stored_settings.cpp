@@ -78,41 +78,76 @@ std::string uri_path(const fs::path& file) {
 
 }  // namespace
 
-StoredSettings::StoredSettings(fs::path db_file) : path_(std::move(db_file)) {
+StoredSettings::StoredSettings(fs::path db_file, Opening opening) : path_(std::move(db_file)) {
+  if (opening == Opening::Now || path_.empty()) {
+    open();
+    return;
+  }
+  // The folder is made here: it logs, and it is cheap; the database work goes to the worker.
+  if (path_.has_parent_path()) DataDirectory::ensure_exists(path_.parent_path());
+  on_worker_ = true;
+  opener_ = std::thread([this] { open(); });
+}
+
+void StoredSettings::wait_open() const {
+  if (!opener_.joinable()) return;
+  opener_.join();
+  on_worker_ = false;
+  auto lines = std::move(worker_lines_);
+  worker_lines_.clear();
+  for (auto& [error, line] : lines) error ? log::error(line) : log::warning(line);
+}
+
+void StoredSettings::note(bool error, std::string line) const {
+  if (on_worker_) {
+    worker_lines_.emplace_back(error, std::move(line));
+  } else if (error) {
+    log::error(line);
+  } else {
+    log::warning(line);
+  }
+}
+
+void StoredSettings::open() {
   if (path_.empty()) {
     open_memory(false);
+    opened_.store(true, std::memory_order_release);
     return;
   }
   OpenResult result = open_file();
   if (result == OpenResult::Corrupt) {
-    log::error("StoredSettings: " + path_.string() + " is corrupt; starting a new store");
+    note(true, "StoredSettings: " + path_.string() + " is corrupt; starting a new store");
     close();
     move_corrupt_file_aside();
     result = open_file();
   }
   if (result != OpenResult::Ok) {
     close();
-    log::error("StoredSettings: cannot use " + path_.string() +
-               "; settings are kept in memory for this run and will not be saved");
+    note(true, "StoredSettings: cannot use " + path_.string() +
+                   "; settings are kept in memory for this run and will not be saved");
     open_memory(result == OpenResult::Failed);
-    return;
+  } else {
+    persistent_ = true;
   }
-  persistent_ = true;
+  opened_.store(true, std::memory_order_release);
 }
 
 StoredSettings::~StoredSettings() {
+  wait_open();
   close();
 }
 
 StoredSettings::OpenResult StoredSettings::open_file() {
-  if (path_.has_parent_path() && !DataDirectory::ensure_exists(path_.parent_path())) {
+  // On the worker the folder was made (or found unusable, and said so) before it started.
+  if (!on_worker_ && path_.has_parent_path() &&
+      !DataDirectory::ensure_exists(path_.parent_path())) {
     return OpenResult::Failed;
   }
   int rc =
       sqlite3_open_v2(path_.c_str(), &db_,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
-    log::error("StoredSettings: cannot open " + path_.string() + ": " + sqlite3_errstr(rc));
+    note(true, "StoredSettings: cannot open " + path_.string() + ": " + sqlite3_errstr(rc));
     return is_corruption(rc) ? OpenResult::Corrupt : OpenResult::Failed;
   }
   sqlite3_extended_result_codes(db_, 1);
@@ -127,7 +162,7 @@ StoredSettings::OpenResult StoredSettings::open_file() {
     return OpenResult::Failed;
   }
   if (sqlite3_db_readonly(db_, "main") == 1) {
-    log::error("StoredSettings: " + path_.string() + " is read-only");
+    note(true, "StoredSettings: " + path_.string() + " is read-only");
     return OpenResult::Failed;
   }
   rc = single_text(db_, "PRAGMA journal_mode=WAL", &answer);
@@ -137,8 +172,8 @@ StoredSettings::OpenResult StoredSettings::open_file() {
   }
   if (answer != "wal") {
     // Still durable with a rollback journal and full syncs, only slower.
-    log::warning("StoredSettings: " + path_.string() + " keeps journal mode '" + answer +
-                 "' (no write-ahead log on this file system)");
+    note(false, "StoredSettings: " + path_.string() + " keeps journal mode '" + answer +
+                    "' (no write-ahead log on this file system)");
   }
   rc = single_text(db_, "PRAGMA synchronous=FULL", nullptr);
   if (rc == SQLITE_OK) rc = single_text(db_, kCreateTable, nullptr);
@@ -153,7 +188,7 @@ void StoredSettings::open_memory(bool copy_readable_file) {
   persistent_ = false;
   if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
       SQLITE_OK) {
-    log::error("StoredSettings: cannot create an in-memory store; settings read as defaults");
+    note(true, "StoredSettings: cannot create an in-memory store; settings read as defaults");
     close();
     return;
   }
@@ -185,8 +220,8 @@ void StoredSettings::copy_from_readonly_file() {
     }
     sqlite3_close_v2(source);
     if (copied) {
-      log::warning("StoredSettings: showing the values of " + path_.string() +
-                   " for this run; changes will not be saved");
+      note(false, "StoredSettings: showing the values of " + path_.string() +
+                      " for this run; changes will not be saved");
       return;
     }
   }
@@ -229,14 +264,15 @@ void StoredSettings::move_corrupt_file_aside() {
     if (!fs::exists(from, ec)) continue;
     fs::rename(from, with_suffix(target, companion), ec);
     if (ec) {
-      log::error("StoredSettings: cannot move " + from.string() + " aside: " + ec.message());
+      note(true, "StoredSettings: cannot move " + from.string() + " aside: " + ec.message());
       return;
     }
   }
-  log::warning("StoredSettings: the corrupt store was kept as " + target.string());
+  note(false, "StoredSettings: the corrupt store was kept as " + target.string());
 }
 
 bool StoredSettings::find(std::string_view key, std::optional<Kind> kind) const {
+  wait_open();
   if (select_ == nullptr) return false;
   bind_key(select_, key);
   const int rc = sqlite3_step(select_);
@@ -274,8 +310,8 @@ std::int32_t StoredSettings::get_int(std::string_view key, std::int32_t fallback
         value <= std::numeric_limits<std::int32_t>::max()) {
       result = static_cast<std::int32_t>(value);
     } else {
-      log::warning("StoredSettings: '" + log_text(key) +
-                   "' holds no 32-bit integer; using the default");
+      note(false,
+           "StoredSettings: '" + log_text(key) + "' holds no 32-bit integer; using the default");
     }
   }
   if (select_ != nullptr) sqlite3_reset(select_);
@@ -295,19 +331,42 @@ float StoredSettings::get_float(std::string_view key, float fallback) const {
 }
 
 void StoredSettings::set_string(std::string_view key, std::string_view value) {
+  wait_open();
   if (insert_ == nullptr) return;
+  bool same = false;
+  if (find(key, Kind::Text) && sqlite3_column_bytes(select_, 1) == static_cast<int>(value.size())) {
+    const auto* stored = static_cast<const char*>(sqlite3_column_blob(select_, 1));
+    same = value.empty() || (stored != nullptr && std::string_view(stored, value.size()) == value);
+  }
+  sqlite3_reset(select_);
+  if (same) return;  // already stored: a synced write would change nothing
   sqlite3_bind_text(insert_, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
   write(key, Kind::Text, insert_);
 }
 
 void StoredSettings::set_int(std::string_view key, std::int32_t value) {
+  wait_open();
   if (insert_ == nullptr) return;
+  const bool same = find(key, Kind::Integer) && sqlite3_column_type(select_, 1) == SQLITE_INTEGER &&
+                    sqlite3_column_int64(select_, 1) == value;
+  sqlite3_reset(select_);
+  if (same) return;
   sqlite3_bind_int64(insert_, 3, value);
   write(key, Kind::Integer, insert_);
 }
 
 void StoredSettings::set_float(std::string_view key, float value) {
+  wait_open();
   if (insert_ == nullptr) return;
+  bool same = false;
+  if (find(key, Kind::Real)) {
+    same = sqlite3_column_type(select_, 1) == SQLITE_NULL
+               ? std::isnan(value)
+               : !std::isnan(value) && sqlite3_column_type(select_, 1) == SQLITE_FLOAT &&
+                     sqlite3_column_double(select_, 1) == static_cast<double>(value);
+  }
+  sqlite3_reset(select_);
+  if (same) return;
   if (std::isnan(value)) {
     sqlite3_bind_null(insert_, 3);
   } else {
@@ -330,6 +389,7 @@ bool StoredSettings::write(std::string_view key, Kind kind, sqlite3_stmt* bound_
 }
 
 void StoredSettings::delete_key(std::string_view key) {
+  wait_open();
   if (delete_ == nullptr) return;
   bind_key(delete_, key);
   const int rc = sqlite3_step(delete_);
@@ -339,6 +399,7 @@ void StoredSettings::delete_key(std::string_view key) {
 }
 
 void StoredSettings::delete_all() {
+  wait_open();
   if (delete_all_ == nullptr) return;
   const int rc = sqlite3_step(delete_all_);
   sqlite3_reset(delete_all_);
@@ -346,6 +407,7 @@ void StoredSettings::delete_all() {
 }
 
 void StoredSettings::save() {
+  wait_open();
   if (!persistent_ || db_ == nullptr) return;
   // Passive: never waits for readers and never touches what is already committed.
   const int rc =
@@ -354,12 +416,14 @@ void StoredSettings::save() {
 }
 
 std::string StoredSettings::journal_mode() const {
+  wait_open();
   std::string answer;
   if (db_ == nullptr || single_text(db_, "PRAGMA journal_mode", &answer) != SQLITE_OK) return {};
   return answer;
 }
 
 int StoredSettings::synchronous_level() const {
+  wait_open();
   std::string answer;
   if (db_ == nullptr || single_text(db_, "PRAGMA synchronous", &answer) != SQLITE_OK) return -1;
   return answer.empty() ? -1 : std::atoi(answer.c_str());
@@ -373,7 +437,7 @@ void StoredSettings::report(std::string_view what, std::string_view key) const {
     line += ": ";
     line += sqlite3_errmsg(db_);
   }
-  log::error(line);
+  note(true, std::move(line));
 }
 
 }  // namespace engine

@@ -272,3 +272,66 @@ TEST(StoredSettings, ReadOnlyStoreIsShownButNotWritten) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+std::uintmax_t log_bytes(const fs::path& file) {
+  std::error_code ec;
+  const auto size = fs::file_size(fs::path(file.string() + "-wal"), ec);
+  return ec ? 0 : size;
+}
+
+TEST(StoredSettings, AWriteOfTheStoredValueWritesNothing) {
+  TempDir dir;
+  const fs::path file = dir / "settings.db";
+  StoredSettings settings(file);
+  for (const StoredCase& c : stored_cases()) {
+    SCOPED_TRACE("key '" + c.key + "'");
+    store(settings, c);
+    const auto before = log_bytes(file);
+    store(settings, c);  // the same value again: no synced transaction
+    EXPECT_EQ(log_bytes(file), before);
+    expect_stored(settings, c);
+  }
+  // A changed value, or the same value of another kind, is written as before.
+  const auto before = log_bytes(file);
+  settings.set_float("volume", 0.5f);
+  EXPECT_GT(log_bytes(file), before);
+  const auto again = log_bytes(file);
+  settings.set_string("volume", "0.5");
+  EXPECT_GT(log_bytes(file), again);
+  EXPECT_EQ(settings.get_string("volume"), "0.5");
+  settings.set_int("zero", 1);
+  StoredSettings reopened(file);
+  EXPECT_EQ(reopened.get_int("zero"), 1);
+  EXPECT_EQ(reopened.get_string("volume"), "0.5");
+}
+
+TEST(StoredSettings, ABackgroundOpeningIsWaitedForByTheFirstUse) {
+  TempDir dir;
+  const fs::path file = dir / "data" / "settings.db";
+  {
+    StoredSettings settings(file, StoredSettings::Opening::InBackground);
+    settings.set_int("kept", 7);  // waits for the opening, then is on disk when it returns
+    EXPECT_TRUE(settings.ready());
+    EXPECT_TRUE(settings.is_persistent());
+    EXPECT_EQ(settings.journal_mode(), "wal");
+    EXPECT_EQ(settings.synchronous_level(), 2);
+  }
+  { StoredSettings unused(file, StoredSettings::Opening::InBackground); }  // joined on the way out
+  StoredSettings reopened(file, StoredSettings::Opening::InBackground);
+  EXPECT_EQ(reopened.get_int("kept"), 7);
+
+  // What the worker found wrong is told on the caller's thread, by the first use.
+  TempDir other;
+  TempDir::write_file(other / "settings.db", std::string(5000, 'G'));
+  log::LogCapture capture;
+  StoredSettings damaged(other / "settings.db", StoredSettings::Opening::InBackground);
+  EXPECT_FALSE(damaged.has_key("kept"));
+  EXPECT_TRUE(capture.contains("is corrupt"));
+  EXPECT_TRUE(damaged.is_persistent());
+}
+
+}  // namespace
+}  // namespace engine
