@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include <opencv2/calib3d.hpp>
 #include <opencv2/imgproc.hpp>
@@ -19,6 +20,13 @@ constexpr float kForwardBackwardPerStreak = 0.1f;
 constexpr double kFitPixels = 2.0;
 constexpr std::size_t kMaxPoints = 48;
 constexpr float kMinStreak = 2.0f;
+// Agreement is judged on a kCells x kCells grid over the thumbnail, from the better
+// kKeptCellShare of the cells with texture (at least kMinCells of them).
+constexpr int kCells = 4;
+constexpr double kKeptCellShare = 0.5;
+constexpr std::size_t kMinCells = 4;
+// Grey-level spread below which a thumbnail cell is plain.
+constexpr double kPlainCell = 4.0;
 
 int level_for(double scale, int levels) {
   if (scale >= 1.0) return 0;
@@ -168,15 +176,34 @@ double correlation(const ReferenceModel& model, const cv::Matx33d& h, const Fram
   cv::Mat rf;
   rect.convertTo(rf, CV_32F);
   cv::GaussianBlur(rf, rf, cv::Size(3, 3), 0.8);
-  cv::Scalar am, as, bm, bs;
-  cv::meanStdDev(rf, am, as, valid);
-  cv::meanStdDev(model.thumbnail, bm, bs, valid);
-  if (as[0] < 1e-3 || bs[0] < 1e-3) return 0.0;
-  cv::Mat a = rf - am[0];
-  cv::Mat b = model.thumbnail - bm[0];
-  cv::Mat prod = a.mul(b);
-  const double sum = cv::sum(prod.setTo(0, ~valid))[0];
-  return sum / (count * as[0] * bs[0]);
+  // Per cell of a grid, so a part of the picture hidden behind something (a hand, a glare)
+  // disagrees on its own cells only; the better-agreeing share of the textured cells decides.
+  std::vector<double> cells;
+  for (int cy = 0; cy < kCells; ++cy) {
+    for (int cx = 0; cx < kCells; ++cx) {
+      const cv::Rect cell(cx * rf.cols / kCells, cy * rf.rows / kCells, rf.cols / kCells,
+                          rf.rows / kCells);
+      const cv::Mat v = valid(cell);
+      const int n = cv::countNonZero(v);
+      if (n < cell.area() / 2) continue;
+      cv::Scalar am, as, bm, bs;
+      cv::meanStdDev(model.thumbnail(cell), bm, bs, v);
+      if (bs[0] < kPlainCell) continue;  // nothing there to agree on
+      cv::meanStdDev(rf(cell), am, as, v);
+      if (as[0] < 1e-3) {
+        cells.push_back(0.0);
+        continue;
+      }
+      cv::Mat prod = (rf(cell) - am[0]).mul(model.thumbnail(cell) - bm[0]);
+      cells.push_back(cv::sum(prod.setTo(0, ~v))[0] / (n * as[0] * bs[0]));
+    }
+  }
+  if (cells.size() < kMinCells) return 0.0;
+  std::sort(cells.begin(), cells.end(), std::greater<>());
+  const auto kept = static_cast<std::size_t>(std::ceil(kKeptCellShare * cells.size()));
+  double sum = 0;
+  for (std::size_t i = 0; i < kept; ++i) sum += cells[i];
+  return sum / static_cast<double>(kept);
 }
 
 }  // namespace engine::cvx

@@ -33,8 +33,10 @@ AlignResult align_to_reference(const ReferenceModel& model, const cv::Matx33d& g
                                const FrameView& frame, int min_inliers,
                                int flow_levels = kFullFlowLevels, cv::Point2f streak = {});
 
-// Normalised cross-correlation of the frame, rectified through `h`, with the reference's
-// thumbnail; 0 when too little of the picture lies inside the frame.
+// Agreement of the frame, rectified through `h`, with the reference's thumbnail: normalised
+// cross-correlation per cell of a grid, averaged over the better-agreeing half of the textured
+// cells, so a picture half hidden behind a hand still agrees while a wrong picture or a wrong
+// place agrees nowhere. 0 when too little of the picture lies inside the frame.
 double correlation(const ReferenceModel& model, const cv::Matx33d& h, const FrameView& frame);
 
 }  // namespace engine::cvx

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 #include <atomic>
+#include <cmath>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -23,6 +24,26 @@ engine::ReferenceImageLibrary poster_library(int count) {
 void blur(engine::CameraFrame& frame, double sigma) {
   cv::Mat m(frame.height, frame.width, CV_8UC3, frame.pixels.data());
   cv::GaussianBlur(m, m, cv::Size(0, 0), sigma);
+}
+
+void smear(engine::CameraFrame& frame, engine::Vec2 streak) {
+  const float length = streak.length();
+  if (length < 1.0f) return;
+  cv::Mat m(frame.height, frame.width, CV_8UC3, frame.pixels.data());
+  const int size = static_cast<int>(std::ceil(length)) | 1;
+  cv::Mat kernel(size, size, CV_32F, cv::Scalar(0));
+  const cv::Point2f c(0.5f * (size - 1), 0.5f * (size - 1));
+  const cv::Point2f half(0.5f * streak.x, 0.5f * streak.y);
+  cv::line(kernel, c - half, c + half, cv::Scalar(1.0), 1, cv::LINE_AA);
+  kernel /= cv::sum(kernel)[0];
+  cv::filter2D(m, m, -1, kernel);
+}
+
+void cover(engine::CameraFrame& frame, const std::vector<engine::Vec2>& polygon) {
+  cv::Mat m(frame.height, frame.width, CV_8UC3, frame.pixels.data());
+  std::vector<cv::Point> poly;
+  for (const auto& p : polygon) poly.emplace_back(cvRound(p.x), cvRound(p.y));
+  cv::fillPoly(m, std::vector<std::vector<cv::Point>>{poly}, cv::Scalar(90, 120, 170));
 }
 
 void add_noise(engine::CameraFrame& frame, double sigma, unsigned seed) {

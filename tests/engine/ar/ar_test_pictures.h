@@ -6,6 +6,7 @@
 
 #include "engine/ar/camera_frame.h"
 #include "engine/ar/reference_image_library.h"
+#include "engine/core/vec2.h"
 
 namespace ar_test {
 
@@ -13,6 +14,10 @@ namespace ar_test {
 engine::ReferenceImageLibrary poster_library(int count);
 // Blurs a BGR frame in place, as a defocused camera would.
 void blur(engine::CameraFrame& frame, double sigma);
+// Motion blur of a BGR frame in place: every pixel averaged along `streak` (pixels, end to end).
+void smear(engine::CameraFrame& frame, engine::Vec2 streak);
+// Paints a flat polygon over a BGR frame, as a hand held in front of the camera.
+void cover(engine::CameraFrame& frame, const std::vector<engine::Vec2>& polygon);
 // Sensor noise of the given spread (grey levels), the same for the same seed.
 void add_noise(engine::CameraFrame& frame, double sigma, unsigned seed);
 void write_png(const engine::CameraFrame& frame, const std::filesystem::path& path);

@@ -152,6 +152,41 @@ TEST_F(FeatureImageTrackerTest, StillPosterDoesNotJitterAndMovingOneDoesNotTrail
   }
 }
 
+// A player moves the phone fast (the poster smeared over up to 17 px) or holds the poster with a
+// hand over half of it: the tracker keeps the poster throughout instead of losing it.
+TEST_F(FeatureImageTrackerTest, PosterIsFollowedThroughFastBlurredMovesAndAHandOverHalfOfIt) {
+  struct Case {
+    const char* what;
+    engine::Vec2 step;  // move per frame, pixels
+    bool covered;       // the left half hidden
+  };
+  const Case cases[] = {{"fast move", {24, 6}, false}, {"half covered", {3, 1}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    camera_->place_facing("2", {200, 220}, 200);
+    camera_->spin("2", 15);
+    ASSERT_EQ(step().added.size(), 1u);
+    for (int f = 0; f < 8; ++f) {
+      camera_->drag("2", {0, 0}, c.step);
+      const auto corners = *camera_->corners("2");
+      CameraFrame frame = camera_->render();
+      if (!c.covered) ar_test::smear(frame, c.step * 0.7f);
+      if (c.covered) {
+        const engine::Vec2 top = (corners[0] + corners[1]) * 0.5f;
+        const engine::Vec2 bottom = (corners[3] + corners[2]) * 0.5f;
+        ar_test::cover(frame, {corners[0] + (corners[0] - top) * 0.3f, top, bottom,
+                               corners[3] + (corners[3] - bottom) * 0.3f});
+      }
+      ar_test::add_noise(frame, 2.0, 200u + static_cast<unsigned>(f));
+      const auto r = tracker_->process(frame, camera_->intrinsics());
+      ASSERT_EQ(r.updated.size(), 1u) << "frame " << f;
+      EXPECT_EQ(r.updated[0].state, TrackingState::Tracking) << "frame " << f;
+      EXPECT_LT(corner_error(r.updated[0], corners), 5.0) << "frame " << f;
+    }
+  }
+}
+
 TEST_F(FeatureImageTrackerTest, PoseComesOutInMetresFromThePrintedWidth) {
   camera_->place_facing("1", {320, 240}, 200);
   camera_->tilt("1", 0, 30);
