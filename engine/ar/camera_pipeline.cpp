@@ -84,8 +84,10 @@ std::unique_ptr<CameraPipeline> CameraPipeline::synchronous(ImageTracker& tracke
 }
 
 std::unique_ptr<CameraPipeline> CameraPipeline::synchronous(std::unique_ptr<CameraSource> source,
-                                                            std::unique_ptr<ImageTracker> tracker) {
+                                                            std::unique_ptr<ImageTracker> tracker,
+                                                            int polls_per_frame) {
   std::unique_ptr<CameraPipeline> p(new CameraPipeline(source.get(), *tracker));
+  p->polls_per_frame_ = std::max(1, polls_per_frame);
   p->owned_source_ = std::move(source);
   p->owned_tracker_ = std::move(tracker);
   return p;
@@ -173,7 +175,8 @@ void CameraPipeline::run_worker() {
 }
 
 void CameraPipeline::poll() {
-  if (!is_threaded() && (source_ == nullptr || source_->ok())) {
+  const bool due = polls_++ % polls_per_frame_ == 0;
+  if (!is_threaded() && due && (source_ == nullptr || source_->ok())) {
     CameraFrame frame;
     step_once(frame);
   }

@@ -42,8 +42,11 @@ class CameraPipeline : public ImageTracker {
   // the owning overload.
   static std::unique_ptr<CameraPipeline> synchronous(ImageTracker& tracker,
                                                      CameraSource* source = nullptr);
+  // `polls_per_frame` > 1 takes a camera frame only every so many polls: a 30 frames a second
+  // camera under a 60 frames a second game is 2.
   static std::unique_ptr<CameraPipeline> synchronous(std::unique_ptr<CameraSource> source,
-                                                     std::unique_ptr<ImageTracker> tracker);
+                                                     std::unique_ptr<ImageTracker> tracker,
+                                                     int polls_per_frame = 1);
   ~CameraPipeline() override;
 
   // Main thread, once a frame: publishes the reports gathered since the last poll to the
@@ -105,6 +108,8 @@ class CameraPipeline : public ImageTracker {
 
   std::condition_variable wake_;
   double max_fps_ = 0.0;
+  int polls_per_frame_ = 1;
+  long long polls_ = 0;
   std::atomic<bool> stopping_{false};
   std::atomic<std::uint64_t> frames_tracked_{0};
   std::thread worker_;

@@ -86,7 +86,9 @@ std::unique_ptr<CameraPipeline> CameraService::open_chosen(const CameraChoice& c
              : choice.kind == CameraChoice::Kind::Webcam ? "webcam"
                                                          : "video " + choice.video_path) +
             (choice.synchronous ? ", tracked frame by frame" : ", tracked on a worker"));
-  if (choice.synchronous) return CameraPipeline::synchronous(std::move(source), std::move(tracker));
+  // Frame-locked runs keep the camera's own rate: one camera frame every other 60 Hz frame.
+  if (choice.synchronous)
+    return CameraPipeline::synchronous(std::move(source), std::move(tracker), 2);
   return CameraPipeline::threaded(std::move(source), std::move(tracker), pace);
 }
 

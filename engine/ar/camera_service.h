@@ -16,8 +16,9 @@ struct CameraChoice {
   Kind kind = Kind::Virtual;
   std::string video_path;  // for Video
   int webcam_device = 0;   // /dev/videoN, for Webcam
-  // Capture and track on the caller's thread, one frame per poll: repeatable runs of the real
-  // tracker (tests, scripted sessions). Off for play, where a worker does it.
+  // Capture and track on the caller's thread, one camera frame every other poll (a 30 frames a
+  // second camera under 60 game frames a second): repeatable runs of the real tracker (tests,
+  // scripted sessions). Off for play, where a worker does it.
   bool synchronous = false;
 };
 

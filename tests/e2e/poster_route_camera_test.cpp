@@ -4,13 +4,17 @@
 
 #include "engine/ar/camera_feed.h"
 #include "engine/ar/camera_service.h"
+#include "engine/ar/reference_image_library.h"
+#include "engine/ar/virtual_camera.h"
 #include "engine/ar/virtual_room.h"
+#include "engine/platform/platform.h"
 #include "engine/ui/input.h"
 #include "games/poster_route/totem_controller.h"
 #include "rewards/all_rewards.h"
 #include "shell/modal_name.h"
 #include "shell/scene_name.h"
 #include "tests/e2e/poster_route_fixture.h"
+#include "tests/engine/ar/ar_test_pictures.h"
 
 namespace poster_route_test {
 namespace {
@@ -75,6 +79,73 @@ TEST_F(PosterRouteCameraTest, TeshkosRouteOnTheVirtualCameraWithTheRealTracker) 
   EXPECT_TRUE(AllRewards::IsUnlocked(AllRewards::StickerKey(5)));
   CloseModal(shell::ModalName::Modal_Reward);
   CloseModal(shell::ModalName::Modal_Notification);
+}
+
+// The same route from recordings: one short clip per poster (the camera pans from a bare wall
+// onto the poster and holds it), played by the video source frame by frame.
+class PosterRouteVideoTest : public PosterRouteTest {
+ protected:
+  ~PosterRouteVideoTest() override { engine::CameraService::set_choice({}); }
+
+  // A clip of `poster`: 24 frames of backdrop (the scanner's grace), then the poster sliding
+  // in over half a second and held.
+  bool Record(int poster, const std::filesystem::path& file) {
+    engine::ReferenceImageLibrary library;
+    const auto png =
+        harness.platform().resources().resolve("posters/" + std::to_string(poster) + ".png");
+    if (!png || !library.add_file(png->string(), 0.6f)) return false;
+    engine::VirtualCamera camera(std::move(library), 640, 480);
+    std::vector<engine::CameraFrame> frames;
+    const std::string name = std::to_string(poster);
+    for (int f = 0; f < 90; ++f) {
+      if (f < 24) {
+        camera.hide(name);
+      } else {
+        const float t = std::min(1.0f, static_cast<float>(f - 24) / 15.0f);
+        camera.place_facing(name, {900.0f - 580.0f * t, 240.0f}, 250.0f);
+      }
+      frames.push_back(camera.render(f / 30.0));
+    }
+    return ar_test::write_video(frames, file, 30.0);
+  }
+
+  void Play(const std::filesystem::path& file) {
+    engine::CameraChoice choice;
+    choice.kind = engine::CameraChoice::Kind::Video;
+    choice.video_path = file.string();
+    choice.synchronous = true;
+    engine::CameraService::set_choice(choice);
+    engine::CameraService::set_opener({});
+  }
+
+  void ScanRecording(int poster) {
+    ASSERT_TRUE(ShowsScreen("GoToPoster"));
+    Play(folder.path() / (std::to_string(poster) + ".avi"));
+    ASSERT_TRUE(Press(kScreens + "GoToPoster/Panel/OpenScanButton"));
+    ASSERT_TRUE(Until([&] { return first_scene() == shell::SceneName::Game_TotemScan; }));
+    ASSERT_TRUE(Until([&] { return first_scene() == shell::SceneName::Game_Totem; }, 400))
+        << "poster " << poster << " was not recognised in its recording";
+    step(45);
+  }
+
+  ar_test::TempFolder folder{"route_video"};
+};
+
+TEST_F(PosterRouteVideoTest, TeshkosRouteFromRecordedVideos) {
+  for (int poster : {1, 3, 6, 8})
+    if (!Record(poster, folder.path() / (std::to_string(poster) + ".avi")))
+      GTEST_SKIP() << "this OpenCV cannot write Motion-JPEG videos";
+  OpenRoute();
+  ScanRecording(1);
+  ChooseCharacter("Teshko");
+  for (int i = 1; i <= 2; ++i) {
+    ScanRecording(i == 1 ? 3 : 6);
+    Answer("Teshko", i, CorrectAnswer("Teshko", i));
+    CloseModal(shell::ModalName::Modal_Reward);
+  }
+  ScanRecording(8);
+  EXPECT_FALSE(HasKey("CurrentCharacter"));
+  EXPECT_TRUE(AllRewards::IsUnlocked(AllRewards::StickerKey(5)));
 }
 
 }  // namespace

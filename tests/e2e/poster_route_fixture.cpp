@@ -145,7 +145,10 @@ void PosterRouteTest::ChooseCharacter(const std::string& name) {
 int PosterRouteTest::CorrectAnswer(const std::string& character, int routeIndex) {
   auto* q = harness.component<QuestionUI>(kScreens + "Quiz/" + character + "-" +
                                           std::to_string(routeIndex));
-  if (!q) return 0;
+  if (!q) {
+    ADD_FAILURE() << "no question " << character << "-" << routeIndex;
+    return 0;
+  }
   for (std::size_t i = 0; i < q->answerButtons.size(); ++i)
     if (q->answerButtons[i] == q->correctButton) return static_cast<int>(i) + 1;
   return 0;
