@@ -61,19 +61,19 @@ engine::AnimationClip fit_clip() {
   return clip;
 }
 
-// One card's piece: a pale frame over the card, a plank across its middle that shows the dealt
-// word, copper bars at the joint edges with their contact areas, and the snap spots above and
-// below where the neighbours come to rest when the puzzle closes.
+// One card's piece: a plank across its middle that shows the dealt word, copper bars at the
+// joint edges with their contact areas, and the snap spots above and below where the neighbours
+// come to rest when the puzzle closes.
 Line& make_line(engine::SceneObject& anchor, const std::vector<std::string>& words) {
   auto& line = anchor.add_component<Line>();
   anchor.add_component<LineAnimationController>();
   anchor.add_component<engine::Animator>().AddClip("fit", fit_clip());
 
-  add_piece(anchor, "Frame", kCardWidth, kCardHeight, style::kSurface.with_alpha(0.28f));
-  add_piece(anchor, "Plank", kCardWidth * 0.92f, kCardHeight * 0.36f, style::kSurface, -0.0004f);
+  // The plank is the dealt word's own: a piece is first seen when it is dealt, so no plank
+  // ever shows without its word.
   for (std::size_t i = 0; i < words.size(); ++i) {
     engine::FlatPiece& word = add_piece(anchor, "Word" + std::to_string(i), kCardWidth * 0.92f,
-                                        kCardHeight * 0.36f, engine::Color::clear(), -0.0008f);
+                                        kCardHeight * 0.36f, style::kSurface, -0.0008f);
     word.caption = words[i];
     word.captionColor = style::kInkOnSurface;
     word.captionHeight = 0.7f;
@@ -117,7 +117,7 @@ std::shared_ptr<CafeTable> make_cafe_table() {
   return std::make_shared<CafeTable>(std::vector<CafeTable::Card>{
       {"xicara", {-0.035f, -0.105f}, 15, kCardWidth, kCardHeight},
       {"bule", {0.04f, 0.0f}, -10, kCardWidth, kCardHeight},
-      {"grao", {-0.03f, 0.105f}, 5, kCardWidth, kCardHeight},
+      {"grao", {-0.03f, 0.095f}, 5, kCardWidth, kCardHeight},
   });
 }
 

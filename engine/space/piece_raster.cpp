@@ -131,36 +131,69 @@ void draw_piece(PixelView view, const PixelRect& clip, const CameraModel& camera
   const Color tint = mat.GetColor(Material::kColor);
   const Texture* tex = mat.texture && !mat.texture->empty() ? mat.texture.get() : nullptr;
   const auto& box = piece.caption_box;
+  const float inv_bw = 1.0f / (box[2] - box[0]), inv_bh = 1.0f / (box[3] - box[1]);
+  const float reach = -0.5f - halo;  // a pixel this far outside every edge is untouched
 
+  // Along a row everything is linear in x: the edge distances, and the line of sight's dot
+  // products with the plane's normal and edges. Each pixel then costs a few additions and one
+  // division (the perspective), and the row is cut to where the piece (or its halo) can be.
+  const float rx = 1.0f / (frame.scale_x * camera.intrinsics.fx);
+  const float o_ex = dot(origin, ex), o_ey = dot(origin, ey);
   for (int y = area_px.y0; y < area_px.y1; ++y) {
-    std::uint8_t* row = view.row(y);
     const float py = static_cast<float>(y) + 0.5f;
-    for (int x = area_px.x0; x < area_px.x1; ++x) {
-      const float px = static_cast<float>(x) + 0.5f;
-      float d = edges[0].nx * px + edges[0].ny * py + edges[0].c;
-      for (std::size_t i = 1; i < 4; ++i)
-        d = std::min(d, edges[i].nx * px + edges[i].ny * py + edges[i].c);
-      if (d <= -0.5f - halo) continue;
-      std::uint8_t* dst = row + x * 4;
-      const float cover = std::clamp(d + 0.5f, 0.0f, 1.0f);
+    float lo = static_cast<float>(area_px.x0) + 0.5f, hi = static_cast<float>(area_px.x1) - 0.5f;
+    std::array<float, 4> d0{};
+    for (std::size_t i = 0; i < 4; ++i) {
+      const Edge& e = edges[i];
+      d0[i] = e.ny * py + e.c;  // the distance at x = 0
+      if (std::fabs(e.nx) < 1e-9f) {
+        if (d0[i] <= reach) lo = hi + 1;
+        continue;
+      }
+      const float cross_at = (reach - d0[i]) / e.nx;
+      if (e.nx > 0)
+        lo = std::max(lo, cross_at);
+      else
+        hi = std::min(hi, cross_at);
+    }
+    if (lo > hi) continue;
+    const int xs = std::max(area_px.x0, static_cast<int>(std::floor(lo - 0.5f)));
+    const int xe = std::min(area_px.x1, static_cast<int>(std::ceil(hi + 0.5f)) + 1);
+    if (xs >= xe) continue;
+
+    const float x_first = static_cast<float>(xs) + 0.5f;
+    const Vec3 ray0 =
+        camera.ray({(x_first - frame.x0) / frame.scale_x, (py - frame.y0) / frame.scale_y});
+    const Vec3 step{rx, 0, 0};
+    float along = dot(normal, ray0), along_step = dot(normal, step);
+    float qu = dot(ray0, ex), qu_step = dot(step, ex);
+    float qv = dot(ray0, ey), qv_step = dot(step, ey);
+    std::array<float, 4> d{};
+    for (std::size_t i = 0; i < 4; ++i) d[i] = d0[i] + edges[i].nx * x_first;
+
+    std::uint8_t* dst = view.row(y) + xs * 4;
+    for (int x = xs; x < xe; ++x, dst += 4) {
+      const float dist = std::min(std::min(d[0], d[1]), std::min(d[2], d[3]));
+      const float a = along, u_dot = qu, v_dot = qv;
+      along += along_step;
+      qu += qu_step;
+      qv += qv_step;
+      for (std::size_t i = 0; i < 4; ++i) d[i] += edges[i].nx;
+      if (dist <= reach) continue;
+      const float cover = std::clamp(dist + 0.5f, 0.0f, 1.0f);
       if (halo > 0 && cover < 1) {
-        const float t = std::clamp(1.0f + std::min(d, 0.0f) / halo, 0.0f, 1.0f);
+        const float t = std::clamp(1.0f + std::min(dist, 0.0f) / halo, 0.0f, 1.0f);
         blend(dst, mat.glow_color, glow * t * t * 0.8f * (1 - cover) * piece.alpha);
       }
-      if (cover <= 0) continue;
+      if (cover <= 0 || std::fabs(a) < 1e-9f) continue;
       // Where this pixel's line of sight meets the plane, in the piece's 0..1 coordinates.
-      const Vec3 ray =
-          camera.ray({(px - frame.x0) / frame.scale_x, (py - frame.y0) / frame.scale_y});
-      const float along = dot(normal, ray);
-      if (std::fabs(along) < 1e-9f) continue;
-      const Vec3 hit = ray * (plane / along) - origin;
-      const float u = std::clamp(dot(hit, ex) / ex2, 0.0f, 1.0f);
-      const float v = std::clamp(dot(hit, ey) / ey2, 0.0f, 1.0f);
+      const float reach_t = plane / a;
+      const float u = std::clamp((u_dot * reach_t - o_ex) / ex2, 0.0f, 1.0f);
+      const float v = std::clamp((v_dot * reach_t - o_ey) / ey2, 0.0f, 1.0f);
       Color c = tex ? sample(*tex, u, v) : Color::white();
       c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
       if (piece.caption) {
-        const float m = sample_mask(*piece.caption, (u - box[0]) / (box[2] - box[0]),
-                                    (v - box[1]) / (box[3] - box[1]));
+        const float m = sample_mask(*piece.caption, (u - box[0]) * inv_bw, (v - box[1]) * inv_bh);
         if (m > 0) {
           const Color& k = piece.caption_color;
           c = {c.r + (k.r - c.r) * m, c.g + (k.g - c.g) * m, c.b + (k.b - c.b) * m,
