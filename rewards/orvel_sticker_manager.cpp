@@ -7,6 +7,19 @@ std::optional<bool> OrvelStickerManager::ShareStickerPack(const std::string& jso
   return Call(kStickerManagerClass, "share", json);
 }
 
+void OrvelStickerManager::ShareStickerPack(const std::string& json,
+                                           std::function<void(std::optional<bool>)> done) {
+  engine::PluginBridge& bridge = engine::Platform::current().plugins();
+  auto activity = bridge.get_static_field(engine::PluginBridge::kPlayerClass,
+                                          engine::PluginBridge::kCurrentActivity, nullptr);
+  if (!activity) {
+    if (done) done(std::nullopt);
+    return;
+  }
+  bridge.call_bool_async(kStickerManagerClass, "share", {*activity, engine::PluginValue(json)},
+                         std::move(done));
+}
+
 std::optional<bool> OrvelStickerManager::SetWallpaper(const std::string& base64) {
   return Call(kWallpaperManagerClass, "setWallpaper", base64);
 }

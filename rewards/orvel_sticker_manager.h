@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,10 @@ class OrvelStickerManager {
   // The plug-in's answer to "share" (the running application, then `json`), or nothing when
   // the bridge could not reach the application or the plug-in (logged).
   static std::optional<bool> ShareStickerPack(const std::string& json);
+  // The same call on the bridge's worker: the export writes files, which must not stall a
+  // frame. `done` runs once on the main thread with the answer (nothing after a bridge error).
+  static void ShareStickerPack(const std::string& json,
+                               std::function<void(std::optional<bool>)> done);
 
  private:
   // The plug-in's "setWallpaper" with an image as Base64; nothing in the game calls it.

@@ -35,16 +35,25 @@ void StickersDownloadController::OnExitButtonClick() {
 }
 
 void StickersDownloadController::OnWallpaperButtonClick(Game game) {
-  std::optional<bool> exported;
+  std::string json;
   if (game == Game::Cafe)
-    exported = OrvelStickerManager::ShareStickerPack(cafePackage);
+    json = cafePackage;
   else if (game == Game::Totem)
-    exported = OrvelStickerManager::ShareStickerPack(totemPackage);
+    json = totemPackage;
   else
     return;
-  // The bridge itself failed: it has said so in the log and the handling ends here.
-  if (!exported) return;
-  // Only a pack the plug-in really wrote is reported as downloaded.
-  Tavrix::DataController::Add(shell::Notification{*exported ? kSuccessMessage : kFailureMessage});
-  shell::ModalManager::OpenModal(shell::ModalName::Modal_Notification, true);
+  // The export converts and writes a whole pack, so it runs off the frame behind the loading
+  // modal. Nothing here refers to this screen: the answer may come after it has gone.
+  shell::ModalManager::OpenModal(shell::ModalName::Modal_Loading, true, [json] {
+    OrvelStickerManager::ShareStickerPack(json, [](std::optional<bool> exported) {
+      shell::ModalManager::CloseModal(shell::ModalName::Modal_Loading, false, true, [exported] {
+        // The bridge itself failed: it has said so in the log and no notice is shown.
+        if (!exported) return;
+        // Only a pack the plug-in really wrote is reported as downloaded.
+        Tavrix::DataController::Add(
+            shell::Notification{*exported ? kSuccessMessage : kFailureMessage});
+        shell::ModalManager::OpenModal(shell::ModalName::Modal_Notification, true);
+      });
+    });
+  });
 }

@@ -81,19 +81,6 @@ bool write_replacing(const fs::path& file, const std::vector<unsigned char>& byt
 
 }  // namespace
 
-Gallery::Gallery(PicturesFolder& pictures) : pictures_(pictures) {}
-
-Gallery::~Gallery() {
-  {
-    std::lock_guard lock(mutex_);
-    stop_ = true;
-  }
-  wake_.notify_all();
-  // A save under way is finished (never left half written); reports not yet handed back are
-  // dropped with the run.
-  if (worker_.joinable()) worker_.join();
-}
-
 std::string Gallery::safe_name(std::string_view name) {
   std::string out;
   for (unsigned char c : name) {
@@ -117,28 +104,12 @@ void Gallery::save(std::shared_ptr<const Texture> texture, std::string album, st
   job.folder = pictures_.path() / safe_album;
   job.file_name = safe_file;
   job.completion = std::move(completion);
-  std::lock_guard lock(mutex_);
-  queue_.push_back(std::move(job));
-  if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
-  wake_.notify_one();
-}
-
-void Gallery::run() {
-  std::unique_lock lock(mutex_);
-  while (true) {
-    wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-    if (queue_.empty()) return;  // stopping with nothing left
-    Job job = std::move(queue_.front());
-    queue_.pop_front();
-    busy_ = true;
-    lock.unlock();
+  work_.post([job = std::move(job)]() mutable -> std::function<void()> {
     write(job);
-    lock.lock();
-    busy_ = false;
-    done_.push_back(std::move(job));
-    if (queue_.empty()) idle_.notify_all();
-    if (stop_ && queue_.empty()) return;
-  }
+    return [job = std::move(job)] {
+      if (job.completion) job.completion(job.success, job.path);
+    };
+  });
 }
 
 void Gallery::write(Job& job) {
@@ -166,27 +137,6 @@ void Gallery::write(Job& job) {
     log::info("gallery: saved " + job.path);
   else
     log::error("gallery: " + job.path + " was not saved: " + why);
-}
-
-void Gallery::poll() {
-  std::vector<Job> finished;
-  {
-    std::lock_guard lock(mutex_);
-    if (done_.empty()) return;
-    finished.swap(done_);
-  }
-  for (Job& job : finished)
-    if (job.completion) job.completion(job.success, job.path);
-}
-
-std::size_t Gallery::pending() const {
-  std::lock_guard lock(mutex_);
-  return queue_.size() + (busy_ ? 1 : 0) + done_.size();
-}
-
-void Gallery::wait_idle() {
-  std::unique_lock lock(mutex_);
-  idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
 }
 
 }  // namespace engine

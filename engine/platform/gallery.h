@@ -1,17 +1,13 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
-#include <vector>
 
 #include "engine/media/texture.h"
+#include "engine/platform/work_queue.h"
 
 namespace engine {
 
@@ -27,8 +23,7 @@ class Gallery {
 
   static constexpr int kJpegQuality = 100;
 
-  explicit Gallery(PicturesFolder& pictures);
-  ~Gallery();
+  explicit Gallery(PicturesFolder& pictures) : pictures_(pictures) {}
   Gallery(const Gallery&) = delete;
   Gallery& operator=(const Gallery&) = delete;
 
@@ -40,11 +35,11 @@ class Gallery {
             Completion completion);
 
   // Hands finished saves to their completions. Main thread only.
-  void poll();
+  void poll() { work_.poll(); }
   // Saves queued or running (not yet handed back).
-  std::size_t pending() const;
+  std::size_t pending() const { return work_.pending(); }
   // Blocks until the worker has nothing left to do; the completions still run in `poll`.
-  void wait_idle();
+  void wait_idle() { work_.wait_idle(); }
 
   // A name that stays one plain entry of its folder: path separators, control characters and
   // other characters a file system refuses become '_', a leading dot becomes '_' (so neither
@@ -60,18 +55,10 @@ class Gallery {
     bool success = false;
     std::string path;
   };
-  void run();
   static void write(Job& job);
 
   PicturesFolder& pictures_;
-  mutable std::mutex mutex_;
-  std::condition_variable wake_;
-  std::condition_variable idle_;
-  std::deque<Job> queue_;
-  std::vector<Job> done_;
-  bool busy_ = false;
-  bool stop_ = false;
-  std::thread worker_;
+  WorkQueue work_;  // last: its worker stops first
 };
 
 }  // namespace engine

@@ -37,6 +37,7 @@ class Platform {
   void update() {
     urls_.poll();
     gallery_.poll();
+    plugins_.poll();
   }
 
   StoredSettings& settings() { return settings_; }

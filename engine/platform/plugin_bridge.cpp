@@ -1,6 +1,7 @@
 #include "engine/platform/plugin_bridge.h"
 
 #include "engine/log/log.h"
+#include "engine/platform/pictures_folder.h"
 
 namespace engine {
 
@@ -68,6 +69,33 @@ std::optional<bool> PluginBridge::call_bool(std::string_view class_name, std::st
   if (const bool* b = std::get_if<bool>(&*answer)) return *b;
   return fail(error,
               std::string(class_name) + "." + std::string(method) + " did not answer a boolean");
+}
+
+void PluginBridge::call_bool_async(std::string class_name, std::string method,
+                                   std::vector<PluginValue> args, BoolAnswer done) {
+  // The instance is made here and used only by the worker; the application's pictures folder
+  // is settled first, so the worker only reads it.
+  for (const PluginValue& arg : args)
+    if (const auto* activity = std::get_if<std::shared_ptr<const PluginActivity>>(&arg))
+      if (*activity && (*activity)->pictures) (*activity)->pictures->path();
+  std::shared_ptr<PluginObject> instance = create(class_name, nullptr);
+  work_.post([instance, class_name = std::move(class_name), method = std::move(method),
+              args = std::move(args), done = std::move(done)]() -> std::function<void()> {
+    std::optional<bool> answer;
+    if (instance) {
+      std::string why;
+      auto value = instance->call(method, args, &why);
+      const bool* b = value ? std::get_if<bool>(&*value) : nullptr;
+      if (b)
+        answer = *b;
+      else
+        log::error("plug-in bridge: " + class_name + "." + method + ": " +
+                   (why.empty() ? "no boolean answer" : why));
+    }
+    return [done, answer] {
+      if (done) done(answer);
+    };
+  });
 }
 
 }  // namespace engine

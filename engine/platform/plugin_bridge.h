@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/platform/work_queue.h"
+
 namespace engine {
 
 class PicturesFolder;
@@ -63,9 +65,20 @@ class PluginBridge {
   std::optional<bool> call_bool(std::string_view class_name, std::string_view method,
                                 const std::vector<PluginValue>& args, std::string* error) const;
 
+  // The same call run on the bridge's worker, so a plug-in that writes files never stalls a
+  // frame; `done` runs once on the main thread (from `poll`) with the answer, or with nothing
+  // after a bridge error. A phone back end whose calls are quick may answer on the next poll.
+  using BoolAnswer = std::function<void(std::optional<bool> answer)>;
+  void call_bool_async(std::string class_name, std::string method, std::vector<PluginValue> args,
+                       BoolAnswer done);
+  void poll() { work_.poll(); }
+  std::size_t pending() const { return work_.pending(); }
+  void wait_idle() { work_.wait_idle(); }
+
  private:
   std::map<std::string, Constructor, std::less<>> classes_;
   std::map<std::string, PluginValue, std::less<>> statics_;  // "class#field"
+  WorkQueue work_;  // last: its worker stops before the classes it calls go
 };
 
 }  // namespace engine

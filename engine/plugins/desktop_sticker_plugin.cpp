@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -117,6 +118,7 @@ std::optional<PluginValue> DesktopStickerPlugin::call(std::string_view method,
 
 bool DesktopStickerPlugin::Export(const PluginActivity& activity, const std::string& json,
                                   std::string* why_out) const {
+  const auto started = std::chrono::steady_clock::now();
   std::string why;
   auto fail = [&](std::string reason) {
     if (why_out) *why_out = std::move(reason);
@@ -179,8 +181,11 @@ bool DesktopStickerPlugin::Export(const PluginActivity& activity, const std::str
   written.push_back(fresh / "contents.json");
   if (!write_zip(fresh / (pack->identifier + ".zip"), written, why)) return discard(why);
   if (!swap_into_place(fresh, root / pack->identifier, why)) return discard(why);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now() - started)
+                      .count();
   log::info("sticker pack " + pack->identifier + " exported to " +
-            (root / pack->identifier).string());
+            (root / pack->identifier).string() + " in " + std::to_string(ms) + " ms");
   return true;
 }
 

@@ -159,7 +159,13 @@ class StickerExportTest : public StickersDownloadTest {
   std::string download(const char* group) {
     Tavrix::DataController::Remove<shell::Notification>();
     EXPECT_TRUE(ui->press(std::string(kContent) + group + "Download"));
-    harness.advance_seconds(2);
+    for (int frame = 0; frame < 600 && !loaded("Modal_Notification"); ++frame) {
+      // The export runs on the bridge's worker: let it finish instead of spinning frames.
+      harness.platform().plugins().wait_idle();
+      step();
+    }
+    harness.advance_seconds(0.6);
+    EXPECT_FALSE(loaded("Modal_Loading"));
     if (!loaded("Modal_Notification")) return "";
     auto* label = harness.component<engine::Label>(
         "Modal_Notification:ModalCanvas/SafeArea/Content/Panel/Message");
@@ -227,8 +233,12 @@ TEST_F(StickersDownloadTest, ABridgeErrorShowsNoNotice) {
   unlock("stickers:9,10");
   open_screen();  // no plug-in registered on this platform
   ASSERT_TRUE(ui->press(std::string(kContent) + "CafeDownload"));
-  harness.advance_seconds(2);
+  for (int frame = 0; frame < 180; ++frame) {
+    harness.platform().plugins().wait_idle();
+    step();
+  }
   EXPECT_FALSE(loaded("Modal_Notification"));
+  EXPECT_FALSE(loaded("Modal_Loading"));
   EXPECT_TRUE(logs.contains("is not registered"));
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "engine/log/log_capture.h"
 #include "engine/platform/platform.h"
 #include "tests/engine/platform/temp_dir.h"
@@ -45,6 +47,40 @@ TEST(PluginBridgeTest, CallsARegisteredClassByNameAndReportsEveryBridgeError) {
     error.clear();
     EXPECT_FALSE(bridge.call_bool(c.klass, c.method, args, &error)) << c.method;
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+}
+
+TEST(PluginBridgeTest, AnAsyncCallAnswersOnceOnThePollingThreadAndABridgeErrorAnswersNothing) {
+  log::LogCapture logs;
+  PluginBridge bridge;
+  bridge.register_class("test.Probe", [] { return std::make_unique<Probe>(); });
+  struct Case {
+    const char* klass;
+    const char* method;
+    std::optional<bool> answer;
+  };
+  const Case cases[] = {{"test.Probe", "even", true},
+                        {"test.Missing", "even", std::nullopt},
+                        {"test.Probe", "odd", std::nullopt},
+                        {"test.Probe", "number", std::nullopt}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.klass) + "." + c.method);
+    int calls = 0;
+    std::optional<bool> answer = false;
+    std::thread::id thread;
+    bridge.call_bool_async(c.klass, c.method, {PluginValue{}, PluginValue(std::string("ab"))},
+                           [&](std::optional<bool> a) {
+                             ++calls;
+                             answer = a;
+                             thread = std::this_thread::get_id();
+                           });
+    EXPECT_EQ(calls, 0);
+    bridge.wait_idle();
+    bridge.poll();
+    bridge.poll();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(thread, std::this_thread::get_id());
   }
 }
 
