@@ -4,10 +4,15 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/media/render_texture.h"
+#include "engine/media/video_clip.h"
+#include "engine/media/video_player.h"
+#include "engine/platform/platform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/shadow.h"
 #include "foundation/sound_manager_struct.h"
@@ -17,6 +22,7 @@
 #include "games/poster_route/teshko_blink.h"
 #include "games/poster_route/totem_controller.h"
 #include "games/poster_route/totem_ui.h"
+#include "games/poster_route/video_player_controller.h"
 #include "rewards/all_rewards.h"
 #include "scenes/account_screen_kit.h"
 #include "scenes/scene_textures.h"
@@ -121,7 +127,7 @@ QuestionUI& make_question(engine::SceneObject& quiz, const CharacterLook& look, 
   auto& question = holder.object().add_component<QuestionUI>();
   question.tipGroup = &holder.object();
 
-  engine::RectTransform& panel = make_panel(holder.object(), "Panel", {style::kPanelWidth, 1320});
+  engine::RectTransform& panel = make_panel(holder.object(), "Panel", {style::kPanelWidth, 1200});
   panel.anchored_position = {0, -40};
   make_badge(panel.object(), "Badge", std::to_string(routeIndex), look.color, {0.5f, 1.0f},
              {0, -style::kPanelPadding}, style::kIconButtonSize);
@@ -139,12 +145,45 @@ QuestionUI& make_question(engine::SceneObject& quiz, const CharacterLook& look, 
   for (std::size_t a = 0; a < text.answers.size(); ++a) {
     engine::Button& answer = account_kit::make_secondary_button(
         panel.object(), "Answer" + std::to_string(a + 1), text.answers[a],
-        752 + static_cast<float>(a) * 176, kInner, true);
+        640 + static_cast<float>(a) * 176, kInner, true);
     answer.add_listener([] { Tavrix::SoundManagerStruct::PlaySound("Button"); });
     question.answerButtons.push_back(&answer);
     if (static_cast<int>(a) == text.correct) question.correctButton = &answer;
   }
   return question;
+}
+
+// The hosts' greeting clip above the go-to-poster panel, with a play and a stop button.
+void make_greeting(engine::SceneObject& screen) {
+  constexpr float kSide = 336;
+  engine::RectTransform& frame =
+      make_rect(screen, "Greeting", {0.5f, 1.0f}, {0, -176}, {kSide, kSide});
+  add_image(frame.object(), style::kSurface, style::kPanelRadius).catches_touches = false;
+  engine::RectTransform& view = make_rect(frame.object(), "Video", {0.5f, 0.5f}, {}, {320, 320});
+  auto& picture = view.object().add_component<engine::RawImage>();
+  auto player = std::make_shared<engine::VideoPlayer>();
+  player->set_target(std::make_shared<engine::RenderTexture>(320, 320));
+  const auto file =
+      engine::Platform::exists()
+          ? engine::Platform::current().resources().resolve("characters/greeting.webp")
+          : std::nullopt;
+  if (file) {
+    player->set_clip(engine::VideoClip::load(*file));
+    player->play();  // its first picture, shown while stopped
+    player->stop();
+  }
+  auto& controller = frame.object().add_component<VideoPlayerController>();
+  controller.videoPlayer = std::move(player);
+  controller.screen = &picture;
+  for (bool play : {true, false}) {
+    engine::RectTransform& badge =
+        make_badge(frame.object(), play ? "PlayButton" : "StopButton", play ? "▶" : "■",
+                   style::kPrimary, {1.0f, 0.0f}, {48, -24}, style::kIconButtonSize);
+    badge.object().get_component<engine::Image>()->catches_touches = true;
+    engine::Button& button = badge.object().add_component<engine::Button>();
+    button.pressed_tint = style::kPrimaryPressedTint;
+    (play ? controller.playButton : controller.stopButton) = &button;
+  }
 }
 
 }  // namespace
@@ -177,7 +216,9 @@ void build_poster_route_screen(engine::Scene& scene) {
 
   ui.goToPosterCanvasGroup = &make_screen_group(screens, "GoToPoster");
   engine::SceneObject& go = ui.goToPosterCanvasGroup->object();
+  make_greeting(go);
   engine::RectTransform& goPanel = make_panel(go, "Panel", {style::kPanelWidth, 880});
+  goPanel.anchored_position = {0, -160};
   make_badge(goPanel.object(), "Badge", "★", style::kPrimary, {0.5f, 1.0f},
              {0, -style::kPanelPadding}, style::kIconButtonSize);
   engine::RectTransform& message =

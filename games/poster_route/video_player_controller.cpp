@@ -6,7 +6,9 @@
 #include "engine/ui/raw_image.h"
 
 void VideoPlayerController::on_wake() {
-  if (videoPlayer) videoPlayer->set_looping(false);
+  if (!videoPlayer) return;
+  videoPlayer->set_looping(false);
+  if (screen) screen->render_texture = videoPlayer->target();
 }
 
 void VideoPlayerController::on_start() {
@@ -29,15 +31,5 @@ void VideoPlayerController::SetVideoPlayerButtonPlayByState(bool state) {
 }
 
 void VideoPlayerController::on_update() {
-  if (!videoPlayer) return;
-  videoPlayer->advance(engine::Runtime::current().time().delta());
-  const auto& target = videoPlayer->target();
-  if (!screen || !target || target->revision() == shownRevision_) return;
-  shownRevision_ = target->revision();
-  auto picture = std::make_shared<engine::Texture>();
-  picture->name = "video";
-  picture->width = target->width();
-  picture->height = target->height();
-  picture->rgba = target->rgba();
-  screen->texture = std::move(picture);
+  if (videoPlayer) videoPlayer->advance(engine::Runtime::current().time().delta());
 }

@@ -12,7 +12,7 @@ class RawImage;
 }  // namespace engine
 
 // A play button and a stop button for a video player. The component also runs the player on
-// game time and shows its picture on `screen` (when set).
+// game time; `screen` (when set) shows the player's target.
 class VideoPlayerController : public engine::Component {
  public:
   std::shared_ptr<engine::VideoPlayer> videoPlayer;
@@ -27,5 +27,4 @@ class VideoPlayerController : public engine::Component {
 
  private:
   void SetVideoPlayerButtonPlayByState(bool state);
-  std::uint64_t shownRevision_ = 0;
 };

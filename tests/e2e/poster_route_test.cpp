@@ -50,6 +50,9 @@ TEST_F(PosterRouteTest, EachCharacterWalksItsWholeRoute) {
     OpenRoute();
     ASSERT_TRUE(ShowsScreen("GoToPoster"));
     EXPECT_EQ(Message(), "Vá ao poster número 1");
+    if (c.number == 0) {
+      EXPECT_TRUE(Screenshot("route_go_to_poster"));
+    }
 
     Scan(1);
     ASSERT_TRUE(ShowsScreen("SelectCharacter"));
@@ -65,6 +68,9 @@ TEST_F(PosterRouteTest, EachCharacterWalksItsWholeRoute) {
       const int right = CorrectAnswer(c.character, i);
       ASSERT_GT(right, 0);
       // Wrong first: the wrong-answer modal, no reward, no progress, the question stays.
+      if (c.number == 2 && i == 1) {
+        EXPECT_TRUE(Screenshot("route_quiz_" + std::string(c.character)));
+      }
       Answer(c.character, i, right % 3 + 1);
       CloseModal(ModalName::Modal_WrongAnswer);
       EXPECT_FALSE(Unlocked(c.rewards[i - 1]));

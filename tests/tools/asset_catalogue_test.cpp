@@ -26,6 +26,7 @@ std::map<std::string, Size> expected_files() {
   for (const char* who : {"morvain", "teshko", "pyrelle"})
     for (const char* frame : {"_a", "_b"})
       files[std::string("characters/") + who + frame + ".png"] = {768, 1024};
+  files["characters/greeting.webp"] = {480, 480};  // the route's greeting clip
   files["cards/poster_route.png"] = {920, 520};
   files["cards/cafe.png"] = {920, 520};
   char name[64];
