@@ -11,6 +11,7 @@
 
 #include "bench/support/bench_line.h"
 #include "bench/support/bench_timing.h"
+#include "bench/support/game_bench.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/ui_renderer.h"
@@ -41,11 +42,9 @@ std::vector<engine::VideoPlayerComponent*> players(engine::testing::Harness& har
 }  // namespace
 
 int main() {
-  setenv("GAME_SOURCE_ROOT", GAME_SOURCE_DIR, 0);
-  setenv("GAME_BINARY_ROOT", GAME_BINARY_DIR, 0);
-  engine::testing::Harness harness;
-  engine::testing::UiDriver ui(harness);
-  scenes::register_all_scenes(harness.scenes());
+  bench::GameBench game(GAME_SOURCE_DIR, GAME_BINARY_DIR);
+  engine::testing::Harness& harness = game.harness;
+  engine::testing::UiDriver& ui = game.ui;
   harness.scenes().register_builder("Boot", [](engine::Scene& scene) {
     scene.create_object("InitializeProject")
         .add_component<shell::InitializeProject>(scenes::manager_templates());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/support/bench_timing.h"
+#include "bench/support/game_bench.h"
 #include "bench/support/surface_reference.h"
 
 #include "bench/support/bench_line.h"
@@ -27,13 +28,10 @@ using bench::best_ms;
 }  // namespace
 
 int main() {
-  // The harness finds resources through these; without the generated logo the frame measured
-  // would be a different one. Set explicitly, they win.
-  setenv("GAME_SOURCE_ROOT", GAME_SOURCE_DIR, 0);
-  setenv("GAME_BINARY_ROOT", GAME_BINARY_DIR, 0);
-  engine::testing::Harness harness;
-  engine::testing::UiDriver ui(harness);
-  scenes::register_all_scenes(harness.scenes());
+  // Without the generated logo the frame measured would be a different one.
+  bench::GameBench game(GAME_SOURCE_DIR, GAME_BINARY_DIR);
+  engine::testing::Harness& harness = game.harness;
+  engine::testing::UiDriver& ui = game.ui;
   harness.scenes().load_now("Splash", engine::LoadMode::Single);
   harness.advance_seconds(5);  // through the splash into the sign-in screen
   Tavrix::DataController::Add(
