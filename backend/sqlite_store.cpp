@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <iterator>
+#include <unordered_map>
 #include <variant>
 
 #include "backend/store_error.h"
@@ -13,14 +14,41 @@ namespace {
 
 using Param = std::variant<std::int64_t, std::string_view>;
 
-// One prepared statement with its parameters bound, finalised on scope exit.
+}  // namespace
+
+// The connection's prepared statements, kept for its life: a request's statements are parsed
+// once per connection, not once per request. Keyed by the SQL literal's address.
+class SqliteStore::Cache {
+ public:
+  explicit Cache(sqlite3* db) : db_(db) {}
+  ~Cache() {
+    for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
+  }
+  sqlite3* db() const { return db_; }
+  sqlite3_stmt* Get(const char* sql) {
+    auto it = statements_.find(sql);
+    if (it != statements_.end()) return it->second;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(stmt);
+      throw StoreError(std::string("cannot prepare a statement: ") + sqlite3_errmsg(db_));
+    }
+    statements_.emplace(sql, stmt);
+    return stmt;
+  }
+
+ private:
+  sqlite3* db_;
+  std::unordered_map<const char*, sqlite3_stmt*> statements_;
+};
+
+namespace {
+
+// One cached statement with its parameters bound, reset for its next use on scope exit.
 class Statement {
  public:
-  Statement(sqlite3* db, const char* sql, std::initializer_list<Param> params) : db_(db) {
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
-      sqlite3_finalize(stmt_);
-      throw StoreError(std::string("cannot prepare a statement: ") + sqlite3_errmsg(db));
-    }
+  Statement(SqliteStore::Cache& cache, const char* sql, std::initializer_list<Param> params)
+      : db_(cache.db()), stmt_(cache.Get(sql)) {
     int index = 1;
     for (const Param& p : params) {
       if (const auto* i = std::get_if<std::int64_t>(&p)) {
@@ -34,7 +62,8 @@ class Statement {
     }
   }
   ~Statement() {
-    if (stmt_) sqlite3_finalize(stmt_);
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
   }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
@@ -162,12 +191,12 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
   return store;
 }
 
-SqliteStore::SqliteStore(sqlite3* db) : db_(db) {}
+SqliteStore::SqliteStore(sqlite3* db) : db_(db), cache_(std::make_unique<Cache>(db)) {}
 
 bool SqliteStore::Migrate(std::string* error) {
   int version = 0;
   {
-    Statement s(db_, "PRAGMA user_version", {});
+    Statement s(*cache_, "PRAGMA user_version", {});
     if (s.Step() == SQLITE_ROW) version = static_cast<int>(s.Int(0));
   }
   const int latest = static_cast<int>(std::size(kMigrations));
@@ -191,6 +220,7 @@ bool SqliteStore::Migrate(std::string* error) {
   return true;
 }
 SqliteStore::~SqliteStore() {
+  cache_.reset();  // its statements go before the connection
   sqlite3_close(db_);
 }
 
@@ -203,7 +233,7 @@ bool SqliteStore::Exec(const char* sql) {
 
 SqliteStore::Write SqliteStore::CreateUser(const StoredUser& user, std::int64_t now,
                                            std::int64_t& id) {
-  Statement s(db_,
+  Statement s(*cache_,
               "INSERT INTO users(name, phone, email, password_hash, created_at) "
               "VALUES(?, ?, ?, ?, ?)",
               {user.name, user.phone, user.email, user.password_hash, now});
@@ -215,13 +245,14 @@ SqliteStore::Write SqliteStore::CreateUser(const StoredUser& user, std::int64_t 
 }
 
 std::optional<StoredUser> SqliteStore::FindByEmail(std::string_view email) {
-  Statement s(db_, "SELECT id, name, phone, email, password_hash FROM users WHERE email = ?",
+  Statement s(*cache_, "SELECT id, name, phone, email, password_hash FROM users WHERE email = ?",
               {email});
   return ReadUser(s);
 }
 
 std::optional<StoredUser> SqliteStore::FindById(std::int64_t id) {
-  Statement s(db_, "SELECT id, name, phone, email, password_hash FROM users WHERE id = ?", {id});
+  Statement s(*cache_, "SELECT id, name, phone, email, password_hash FROM users WHERE id = ?",
+              {id});
   return ReadUser(s);
 }
 
@@ -230,16 +261,16 @@ SqliteStore::Write SqliteStore::UpdateUser(std::int64_t id, std::string_view nam
                                            const std::optional<std::string>& email) {
   if (!email) {
     const int rc =
-        Statement(db_, "UPDATE users SET name = ?, phone = ? WHERE id = ?", {name, phone, id})
+        Statement(*cache_, "UPDATE users SET name = ?, phone = ? WHERE id = ?", {name, phone, id})
             .Step();
     return rc == SQLITE_DONE ? Write::Ok : Write::Failed;
   }
   Transaction transaction(db_);
-  const int rc = Statement(db_, "UPDATE users SET name = ?, phone = ?, email = ? WHERE id = ?",
+  const int rc = Statement(*cache_, "UPDATE users SET name = ?, phone = ?, email = ? WHERE id = ?",
                            {name, phone, std::string_view(*email), id})
                      .Step();
   if (rc == SQLITE_CONSTRAINT) return Write::Conflict;
-  Statement(db_, "DELETE FROM reset_codes WHERE user_id = ?", {id}).Step();
+  Statement(*cache_, "DELETE FROM reset_codes WHERE user_id = ?", {id}).Step();
   transaction.Commit();
   return Write::Ok;
 }
@@ -247,36 +278,37 @@ SqliteStore::Write SqliteStore::UpdateUser(std::int64_t id, std::string_view nam
 bool SqliteStore::ResetPassword(std::int64_t id, std::string_view hash,
                                 std::string_view code_digest) {
   Transaction transaction(db_);
-  Statement(db_, "UPDATE users SET password_hash = ? WHERE id = ?", {hash, id}).Step();
-  Statement(db_, "DELETE FROM reset_codes WHERE code_digest = ?", {code_digest}).Step();
-  Statement(db_, "DELETE FROM sessions WHERE user_id = ?", {id}).Step();
+  Statement(*cache_, "UPDATE users SET password_hash = ? WHERE id = ?", {hash, id}).Step();
+  Statement(*cache_, "DELETE FROM reset_codes WHERE code_digest = ?", {code_digest}).Step();
+  Statement(*cache_, "DELETE FROM sessions WHERE user_id = ?", {id}).Step();
   transaction.Commit();
   return true;
 }
 
 bool SqliteStore::AddSession(std::string_view token_digest, std::int64_t user_id,
                              std::int64_t expires_at) {
-  return Statement(db_, "INSERT INTO sessions(token_digest, user_id, expires_at) VALUES(?, ?, ?)",
+  return Statement(*cache_,
+                   "INSERT INTO sessions(token_digest, user_id, expires_at) VALUES(?, ?, ?)",
                    {token_digest, user_id, expires_at})
              .Step() == SQLITE_DONE;
 }
 
 std::optional<std::int64_t> SqliteStore::SessionUser(std::string_view token_digest,
                                                      std::int64_t now) {
-  Statement s(db_, "SELECT user_id FROM sessions WHERE token_digest = ? AND expires_at > ?",
+  Statement s(*cache_, "SELECT user_id FROM sessions WHERE token_digest = ? AND expires_at > ?",
               {token_digest, now});
   if (s.Step() != SQLITE_ROW) return std::nullopt;
   return s.Int(0);
 }
 
 bool SqliteStore::DeleteSession(std::string_view token_digest) {
-  Statement s(db_, "DELETE FROM sessions WHERE token_digest = ?", {token_digest});
+  Statement s(*cache_, "DELETE FROM sessions WHERE token_digest = ?", {token_digest});
   return s.Step() == SQLITE_DONE && s.Changes() > 0;
 }
 
 bool SqliteStore::PutResetCode(std::int64_t user_id, std::string_view code_digest,
                                std::int64_t expires_at) {
-  return Statement(db_,
+  return Statement(*cache_,
                    "INSERT INTO reset_codes(code_digest, user_id, expires_at, failures) "
                    "VALUES(?, ?, ?, 0) ON CONFLICT(user_id) DO UPDATE SET "
                    "code_digest = excluded.code_digest, expires_at = excluded.expires_at, "
@@ -286,14 +318,14 @@ bool SqliteStore::PutResetCode(std::int64_t user_id, std::string_view code_diges
 }
 
 bool SqliteStore::ResetCodeTaken(std::string_view code_digest, std::int64_t now) {
-  Statement s(db_, "SELECT 1 FROM reset_codes WHERE code_digest = ? AND expires_at > ?",
+  Statement s(*cache_, "SELECT 1 FROM reset_codes WHERE code_digest = ? AND expires_at > ?",
               {code_digest, now});
   return s.Step() == SQLITE_ROW;
 }
 
 std::optional<std::int64_t> SqliteStore::ResetCodeUser(std::string_view code_digest,
                                                        std::int64_t now) {
-  Statement s(db_, "SELECT user_id FROM reset_codes WHERE code_digest = ? AND expires_at > ?",
+  Statement s(*cache_, "SELECT user_id FROM reset_codes WHERE code_digest = ? AND expires_at > ?",
               {code_digest, now});
   if (s.Step() != SQLITE_ROW) return std::nullopt;
   return s.Int(0);
@@ -306,13 +338,14 @@ AttemptPolicy::Outcome SqliteStore::TakeAttempt(std::string_view key, const Atte
   Transaction transaction(db_);
   AttemptPolicy::State state;
   {
-    Statement s(db_, "SELECT count, window_start, last, blocked_until FROM attempts WHERE key = ?",
+    Statement s(*cache_,
+                "SELECT count, window_start, last, blocked_until FROM attempts WHERE key = ?",
                 {key});
     if (s.Step() == SQLITE_ROW) state = {s.Int(0), s.Int(1), s.Int(2), s.Int(3)};
   }
   const AttemptPolicy::Outcome outcome = policy.Take(state, now);
   if (outcome.allowed)
-    Statement(db_,
+    Statement(*cache_,
               "INSERT INTO attempts(key, count, window_start, last, blocked_until) "
               "VALUES(?, ?, ?, ?, ?) ON CONFLICT(key) DO UPDATE SET count = excluded.count, "
               "window_start = excluded.window_start, last = excluded.last, "
@@ -324,11 +357,11 @@ AttemptPolicy::Outcome SqliteStore::TakeAttempt(std::string_view key, const Atte
 }
 
 void SqliteStore::ClearAttempts(std::string_view key) {
-  Statement(db_, "DELETE FROM attempts WHERE key = ?", {key}).Step();
+  Statement(*cache_, "DELETE FROM attempts WHERE key = ?", {key}).Step();
 }
 
 void SqliteStore::ReleaseAttempt(std::string_view key, const AttemptPolicy& policy) {
-  Statement(db_,
+  Statement(*cache_,
             "UPDATE attempts SET count = count - 1, blocked_until = CASE WHEN count - 1 < ? "
             "THEN 0 ELSE blocked_until END WHERE key = ? AND count > 0",
             {static_cast<std::int64_t>(policy.free), key})
@@ -336,21 +369,21 @@ void SqliteStore::ReleaseAttempt(std::string_view key, const AttemptPolicy& poli
 }
 
 void SqliteStore::PurgeExpired(std::int64_t now) {
-  Statement(db_, "DELETE FROM sessions WHERE expires_at <= ?", {now}).Step();
-  Statement(db_, "DELETE FROM reset_codes WHERE expires_at <= ?", {now}).Step();
+  Statement(*cache_, "DELETE FROM sessions WHERE expires_at <= ?", {now}).Step();
+  Statement(*cache_, "DELETE FROM reset_codes WHERE expires_at <= ?", {now}).Step();
   // Counters nobody touched for a day are long past every window.
-  Statement(db_, "DELETE FROM attempts WHERE last <= ? AND blocked_until <= ?",
+  Statement(*cache_, "DELETE FROM attempts WHERE last <= ? AND blocked_until <= ?",
             {now - 24 * 3600 * 1000, now})
       .Step();
 }
 
 std::string SqliteStore::SharedKey(const std::string& candidate) {
-  Statement(db_,
+  Statement(*cache_,
             "INSERT INTO server_keys(name, value) VALUES('reset-code', ?) "
             "ON CONFLICT(name) DO NOTHING",
             {std::string_view(candidate)})
       .Step();
-  Statement s(db_, "SELECT value FROM server_keys WHERE name = 'reset-code'", {});
+  Statement s(*cache_, "SELECT value FROM server_keys WHERE name = 'reset-code'", {});
   if (s.Step() != SQLITE_ROW) throw StoreError("the server key cannot be read");
   return s.Text(0);
 }

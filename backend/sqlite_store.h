@@ -16,6 +16,7 @@ class SqliteStore : public AccountStore {
  public:
   static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file, std::string* error);
   ~SqliteStore() override;
+  class Cache;
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
 
@@ -47,6 +48,7 @@ class SqliteStore : public AccountStore {
   bool Migrate(std::string* error);
 
   sqlite3* db_;
+  std::unique_ptr<Cache> cache_;
 };
 
 }  // namespace backend
