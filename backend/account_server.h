@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -31,6 +32,9 @@ class AccountServer {
     PasswordHasher::Cost cost = PasswordHasher::Interactive();
     ServerClock clock = SystemClock();
     std::size_t max_body_bytes = 64 * 1024;
+    // A request must arrive whole (headers and body) this soon after its first byte.
+    std::chrono::milliseconds request_deadline{10'000};
+    int connections_per_address = 64;
     bool log_requests = true;
   };
 

@@ -3,6 +3,7 @@
 // (when its binaries are installed) on PostgreSQL with one and three instances; sign-ins with
 // 50 clients and the share of their time in argon2id; /users/me while sign-ins fill the
 // hashing pool and while 200 slow clients trickle bytes. Bounded: about 15 s in all.
+#include <arpa/inet.h>
 #include <httplib.h>
 #include <sodium.h>
 #include <sys/socket.h>
@@ -102,6 +103,10 @@ void Trickle(int port, int count, std::chrono::milliseconds duration) {
   std::vector<int> sockets;
   for (int i = 0; i < count; ++i) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in from{};  // each slow client from an address of its own, on loopback
+    from.sin_family = AF_INET;
+    ::inet_pton(AF_INET, ("127.0.2." + std::to_string(i % 250 + 1)).c_str(), &from.sin_addr);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from);
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(static_cast<uint16_t>(port));

@@ -27,7 +27,8 @@ using LoadClock = std::chrono::steady_clock;
 // One keep-alive connection; reconnects after an error or a "Connection: close".
 class KeepAliveConnection {
  public:
-  explicit KeepAliveConnection(int port) : port_(port) {}
+  // From `source`, a loopback address: each client its own, as players are.
+  KeepAliveConnection(int port, std::string source) : port_(port), source_(std::move(source)) {}
   ~KeepAliveConnection() { Close(); }
   KeepAliveConnection(const KeepAliveConnection&) = delete;
   KeepAliveConnection& operator=(const KeepAliveConnection&) = delete;
@@ -79,6 +80,14 @@ class KeepAliveConnection {
   }
   bool Connect() {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    if (::inet_pton(AF_INET, source_.c_str(), &from.sin_addr) != 1 ||
+        (ntohl(from.sin_addr.s_addr) >> 24) != 127 ||
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0) {
+      Close();
+      return false;
+    }
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(static_cast<uint16_t>(port_));
@@ -97,6 +106,7 @@ class KeepAliveConnection {
   }
 
   int port_;
+  std::string source_;
   int fd_ = -1;
   std::string buffer_;
 };
@@ -126,7 +136,8 @@ inline LoadResult RunLoad(const std::vector<int>& ports, int clients,
   const auto end_at = start_at + duration;
   for (int i = 0; i < clients; ++i) {
     threads.emplace_back([&, i] {
-      KeepAliveConnection connection(ports[static_cast<std::size_t>(i) % ports.size()]);
+      KeepAliveConnection connection(ports[static_cast<std::size_t>(i) % ports.size()],
+                                     "127.0.1." + std::to_string(i % 250 + 1));
       const std::string text = request(i);
       std::vector<double> mine;
       std::size_t ok = 0, other = 0, failed = 0;

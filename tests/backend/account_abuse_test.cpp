@@ -1,4 +1,12 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <random>
 
 #include <atomic>
 #include <thread>
@@ -193,6 +201,69 @@ TEST_F(AccountAbuse, EncodedNewlinesInAPathCannotForgeALogLine) {
     EXPECT_EQ(line.text.find_first_of("\n\r\x1b"), std::string::npos) << line.text;
   }
   EXPECT_TRUE(capture.contains("/x\\n[00:00:00.000] [info] forged\\r\\x1b"));
+}
+
+}  // namespace
+
+namespace {
+
+// Slow clients hold no worker: a request must arrive whole soon after its first byte, and one
+// address may hold only so many connections, while other clients are served all along.
+TEST(AccountFront, SlowClientsAreCutOffAndAddressesCapped) {
+  std::random_device random;
+  const auto data = std::filesystem::temp_directory_path() /
+                    ("account-front-" + std::to_string(random()) + std::to_string(random()));
+  backend::AccountServer::Options options;
+  options.data_dir = data;
+  options.cost = backend::PasswordHasher::Minimal();
+  options.log_requests = false;
+  options.workers = 2;
+  options.request_deadline = std::chrono::milliseconds(300);
+  options.connections_per_address = 4;
+  std::string error;
+  auto server = backend::AccountServer::Create(std::move(options), &error);
+  ASSERT_NE(server, nullptr) << error;
+  server->Start();
+
+  // Four connections from 127.0.0.2 that send half a request and stall: more than the workers.
+  std::vector<int> stalled;
+  for (int i = 0; i < 5; ++i) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    ::inet_pton(AF_INET, "127.0.0.2", &from.sin_addr);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<uint16_t>(server->port()));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    ::send(fd, "GET /users/me HTTP/1.1\r\nHost: x\r\n", 33, MSG_NOSIGNAL);
+    stalled.push_back(fd);
+  }
+  // Another client is answered at once, although every worker would be taken by a stall.
+  auto other = LoopbackClient("127.0.0.3", server->port()).Send("GET", "/users/me");
+  ASSERT_TRUE(other.has_value());
+  EXPECT_EQ(other->status, 401);
+  // The fifth connection from 127.0.0.2 was one too many; the others are cut off with 408
+  // once the deadline passes (waiting on the sockets, not on a clock).
+  std::vector<int> statuses;
+  for (int fd : stalled) {
+    std::string answer;
+    char buffer[2048];
+    pollfd p{fd, POLLIN, 0};
+    while (::poll(&p, 1, 5000) > 0) {
+      const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      answer.append(buffer, static_cast<std::size_t>(n));
+    }
+    statuses.push_back(answer.size() > 12 ? std::atoi(answer.c_str() + 9) : 0);
+    ::close(fd);
+  }
+  EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 408), 4);
+  EXPECT_EQ(std::count(statuses.begin(), statuses.end(), 503), 1);
+  server.reset();
+  std::filesystem::remove_all(data);
 }
 
 }  // namespace
