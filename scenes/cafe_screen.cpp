@@ -30,6 +30,7 @@
 #include "games/cafe/words_ar_controller.h"
 #include "rewards/all_rewards.h"
 #include "scenes/account_screen_kit.h"
+#include "scenes/camera_overlay.h"
 #include "scenes/style.h"
 #include "scenes/ui_kit.h"
 
@@ -134,21 +135,13 @@ void build_cafe_screen(engine::Scene& scene) {
   space.object().add_component<engine::SpaceView>().feed = &feed;
 
   engine::SceneObject& content = make_safe_content(canvas);
-  engine::RectTransform& bar =
-      make_rect(content, "TopBar", {0.5f, 1.0f}, {}, {984, account_kit::kTitleBarHeight});
-  add_image(bar.object(), style::rgb(0x1B1530, 0.72f), 64).catches_touches = false;
-  engine::Button& close = account_kit::make_title_bar(content, "JOGO DO CAFÉ");
-  close.add_listener([] { Tavrix::SoundManagerStruct::PlaySound("Button"); });
-
-  engine::RectTransform& hint = make_rect(content, "Hint", {0.5f, 0.0f}, {0, 120}, {920, 168});
-  add_image(hint.object(), style::rgb(0x1B1530, 0.72f), 64).catches_touches = false;
-  const bool onTable = feed.virtual_scene() != nullptr;
-  add_label(hint.object(),
-            onTable ? "Arraste os cartões e gire com a roda do mouse: junte as palavras na ordem "
-                      "da frase, alinhadas."
-                    : "Aponte a câmera para os três cartões e junte as palavras na ordem da frase.",
-            style::kCaptionSize, false, style::kInkOnBackground)
-      .auto_size = true;
+  engine::Button& close = make_camera_overlay(
+      content, "JOGO DO CAFÉ",
+      feed.virtual_scene()
+          ? "Arraste os cartões e gire com a roda do mouse: junte as palavras na ordem da frase, "
+            "alinhadas."
+          : "Aponte a câmera para os três cartões e junte as palavras na ordem da frase.",
+      168);
 
   // The world of the pieces: the puzzle first, so it wakes before any piece is shown.
   engine::SceneObject& puzzle = scene.create_object("Puzzle");

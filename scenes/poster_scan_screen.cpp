@@ -18,7 +18,7 @@
 #include "games/poster_route/poster_room.h"
 #include "games/poster_route/totem_scan_controller.h"
 #include "games/poster_route/totem_scan_ui.h"
-#include "scenes/account_screen_kit.h"
+#include "scenes/camera_overlay.h"
 #include "scenes/poster_route_screen.h"
 #include "scenes/style.h"
 #include "scenes/ui_kit.h"
@@ -78,20 +78,11 @@ void build_poster_scan_screen(engine::Scene& scene) {
   }
 
   engine::SceneObject& content = make_safe_content(canvas);
-  engine::RectTransform& bar =
-      make_rect(content, "TopBar", {0.5f, 1.0f}, {}, {984, account_kit::kTitleBarHeight});
-  add_image(bar.object(), style::rgb(0x1B1530, 0.72f), 64).catches_touches = false;
-  engine::Button& exit = account_kit::make_title_bar(content, "ESCANEAR PÔSTER");
-  exit.add_listener([] { Tavrix::SoundManagerStruct::PlaySound("Button"); });
-
-  engine::RectTransform& hint = make_rect(content, "Hint", {0.5f, 0.0f}, {0, 120}, {920, 128});
-  add_image(hint.object(), style::rgb(0x1B1530, 0.72f), 64).catches_touches = false;
-  const bool virtualRoom = feed.virtual_scene() != nullptr;
-  add_label(hint.object(),
-            virtualRoom ? "Arraste para olhar em volta; a roda do mouse aproxima."
-                        : "Aponte a câmera para o pôster.",
-            style::kCaptionSize, false, style::kInkOnBackground)
-      .auto_size = true;
+  engine::Button& exit = make_camera_overlay(
+      content, "ESCANEAR PÔSTER",
+      feed.virtual_scene() ? "Arraste para olhar em volta; a roda do mouse aproxima."
+                           : "Aponte a câmera para o pôster.",
+      128);
 
   auto& codes = canvas.add_component<ArTrackingCodeController>();
   codes.imageTracker = &tracker;

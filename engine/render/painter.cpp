@@ -226,6 +226,17 @@ void Painter::blit_mask_scaled(float x0, float y0, float x1, float y1, const Cov
   }
 }
 
+Painter::PictureWeights Painter::picture_weights(Rgba8 tint, unsigned a) const {
+  // The tint, the alpha and a dimming's keep act on premultiplied pixels as one scale per
+  // channel; the dimming's lift is then added in proportion to each pixel's alpha.
+  auto weight = [&](std::uint8_t t) {
+    return static_cast<std::uint8_t>(static_cast<float>(div255(t * a)) * dimming_.keep + 0.5f);
+  };
+  auto lifted = [&](int k) { return static_cast<std::uint8_t>(dimming_.lift[k] + 0.5f); };
+  return {{weight(tint.r), weight(tint.g), weight(tint.b), static_cast<std::uint8_t>(a)},
+          {lifted(0), lifted(1), lifted(2)}};
+}
+
 void Painter::blit_picture_nearest(float x0, float y0, float x1, float y1, const std::uint8_t* rgba,
                                    int width, int height, Rgba8 tint, float alpha) {
   const unsigned a = alpha8(alpha, tint.a);
@@ -234,13 +245,9 @@ void Painter::blit_picture_nearest(float x0, float y0, float x1, float y1, const
                       static_cast<int>(std::ceil(x1)), static_cast<int>(std::ceil(y1))};
   const PixelRect inside = box.intersect(clip_);
   if (unseen(inside)) return;
-  auto weight = [&](std::uint8_t t) {
-    return static_cast<std::uint8_t>(static_cast<float>(div255(t * a)) * dimming_.keep + 0.5f);
-  };
-  auto lifted = [&](int k) { return static_cast<std::uint8_t>(dimming_.lift[k] + 0.5f); };
-  const std::uint8_t scale[4] = {weight(tint.r), weight(tint.g), weight(tint.b),
-                                 static_cast<std::uint8_t>(a)};
-  const std::uint8_t lift[3] = {lifted(0), lifted(1), lifted(2)};
+  const PictureWeights w = picture_weights(tint, a);
+  const std::uint8_t* scale = w.scale;
+  const std::uint8_t* lift = w.lift;
   const float sx = static_cast<float>(width) / (x1 - x0);
   const float sy = static_cast<float>(height) / (y1 - y0);
   const int n = inside.x1 - inside.x0;
@@ -277,15 +284,9 @@ void Painter::blit_image(int x, int y, const ScaledTexture& image, Rgba8 tint, f
   if (a == 0 || image.width <= 0 || image.height <= 0) return;
   const PixelRect inside = PixelRect{x, y, x + image.width, y + image.height}.intersect(clip_);
   if (unseen(inside)) return;
-  // The tint, the alpha and a dimming's keep act on premultiplied pixels as one scale per
-  // channel; the dimming's lift is then added in proportion to each pixel's alpha.
-  auto weight = [&](std::uint8_t t) {
-    return static_cast<std::uint8_t>(static_cast<float>(div255(t * a)) * dimming_.keep + 0.5f);
-  };
-  auto lifted = [&](int k) { return static_cast<std::uint8_t>(dimming_.lift[k] + 0.5f); };
-  const std::uint8_t scale[4] = {weight(tint.r), weight(tint.g), weight(tint.b),
-                                 static_cast<std::uint8_t>(a)};
-  const std::uint8_t lift[3] = {lifted(0), lifted(1), lifted(2)};
+  const PictureWeights w = picture_weights(tint, a);
+  const std::uint8_t* scale = w.scale;
+  const std::uint8_t* lift = w.lift;
   auto row = [&](int yy, int x0, int x1, const std::uint8_t* cov) {
     // Only the run of the picture's row that is not clear is visited.
     const RowSpans::Span run = image.visible.at(yy - y);

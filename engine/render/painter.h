@@ -55,6 +55,14 @@ class Painter {
                             int width, int height, Rgba8 tint, float alpha);
 
  private:
+  // The per-channel scale (tint and alpha, under any dimming) and the dimming's lift that
+  // pictures are blended with.
+  struct PictureWeights {
+    std::uint8_t scale[4];
+    std::uint8_t lift[3];
+  };
+  PictureWeights picture_weights(Rgba8 tint, unsigned alpha) const;
+
   // Calls part(x0, x1) for the pieces of row y's [x0, x1) that are not hidden.
   template <class Part>
   void visible(int y, int x0, int x1, Part&& part) const {

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Button;
+class SceneObject;
+}  // namespace engine
+
+namespace scenes {
+
+// What the camera scenes put over the camera picture, inside the safe content: a thin bar at
+// the top with the exit button and the title, and a hint in a pill near the bottom, both on a
+// translucent night tone so they read over any picture. Returns the exit button.
+engine::Button& make_camera_overlay(engine::SceneObject& content, std::string title,
+                                    std::string hint, float hintHeight);
+
+}  // namespace scenes
