@@ -8,6 +8,7 @@
 #include <opencv2/imgproc.hpp>
 #include <opencv2/video/tracking.hpp>
 
+#include "engine/ar/opencv/motion_blur.h"
 #include "engine/ar/opencv/plane_geometry.h"
 
 namespace engine::cvx {
@@ -32,19 +33,6 @@ int level_for(double scale, int levels) {
   if (scale >= 1.0) return 0;
   const int k = static_cast<int>(std::floor(std::log2(1.0 / scale)));
   return std::clamp(k, 0, levels - 1);
-}
-
-// Motion blur: the image averaged along a line of the streak's length and direction.
-void smear(cv::Mat& image, cv::Point2f streak) {
-  const float length = std::hypot(streak.x, streak.y);
-  if (length < kMinStreak) return;
-  const int size = static_cast<int>(std::ceil(length)) | 1;
-  cv::Mat kernel(size, size, CV_32F, cv::Scalar(0));
-  const cv::Point2f c(0.5f * (size - 1), 0.5f * (size - 1));
-  const cv::Point2f d = streak * 0.5f;
-  cv::line(kernel, c - d, c + d, cv::Scalar(1.0), 1, cv::LINE_AA);
-  kernel /= cv::sum(kernel)[0];
-  cv::filter2D(image, image, -1, kernel, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE);
 }
 
 }  // namespace
@@ -79,7 +67,7 @@ AlignResult align_to_reference(const ReferenceModel& model, const cv::Matx33d& g
     local_poly.emplace_back(cvRound(local_polyf.back().x), cvRound(local_polyf.back().y));
   }
   cv::fillConvexPoly(mask, local_poly, 255);
-  smear(templ, streak);
+  if (std::hypot(streak.x, streak.y) >= kMinStreak) smear(templ, streak);
   const cv::Mat roi = frame.gray(box);
   cv::Scalar tm, ts, fm, fs;
   cv::meanStdDev(templ, tm, ts, mask);

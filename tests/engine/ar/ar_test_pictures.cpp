@@ -2,12 +2,12 @@
 
 #include <unistd.h>
 #include <atomic>
-#include <cmath>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 
+#include "engine/ar/opencv/motion_blur.h"
 #include "engine/ar/synthetic_pictures.h"
 
 namespace ar_test {
@@ -27,16 +27,8 @@ void blur(engine::CameraFrame& frame, double sigma) {
 }
 
 void smear(engine::CameraFrame& frame, engine::Vec2 streak) {
-  const float length = streak.length();
-  if (length < 1.0f) return;
   cv::Mat m(frame.height, frame.width, CV_8UC3, frame.pixels.data());
-  const int size = static_cast<int>(std::ceil(length)) | 1;
-  cv::Mat kernel(size, size, CV_32F, cv::Scalar(0));
-  const cv::Point2f c(0.5f * (size - 1), 0.5f * (size - 1));
-  const cv::Point2f half(0.5f * streak.x, 0.5f * streak.y);
-  cv::line(kernel, c - half, c + half, cv::Scalar(1.0), 1, cv::LINE_AA);
-  kernel /= cv::sum(kernel)[0];
-  cv::filter2D(m, m, -1, kernel);
+  engine::cvx::smear(m, {streak.x, streak.y});
 }
 
 void cover(engine::CameraFrame& frame, const std::vector<engine::Vec2>& polygon) {
