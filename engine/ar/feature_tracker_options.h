@@ -19,6 +19,10 @@ struct FeatureTrackerOptions {
   float ratio_test = 0.8f;
   int min_matches = 10;
   int min_inliers = 12;
+  // A feature match needs only this many agreeing features to be tried: a blurred or soft
+  // picture yields few, and the fine alignment (min_inliers) and the agreement check
+  // (min_correlation) that follow are what reject a wrong one.
+  int min_detection_inliers = 8;
   // Candidate references verified per detection pass, best-matched first.
   int max_candidates_per_pass = 4;
   // Images tracked at once; when full, no search runs, so tracked frames stay cheap.

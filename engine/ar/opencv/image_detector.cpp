@@ -78,7 +78,7 @@ std::vector<Detection> ImageDetector::detect(const FrameView& frame,
         cv::findHomography(ref_pts, frame_pts, cv::RANSAC, kRansacPixels, inliers, 1000, 0.995);
     if (h.empty()) continue;
     const int count = std::accumulate(inliers.begin(), inliers.end(), 0);
-    if (count < options_.min_inliers) continue;
+    if (count < options_.min_detection_inliers) continue;
     const cv::Matx33d guess = scale_matrix(to_working, to_working) * cv::Matx33d(h);
     if (!plausible(project_corners(guess, model.size), frame.size(), 200.0)) continue;
     // Two rounds: the first closes most of the gap left by the features' coarse positions.
