@@ -13,6 +13,7 @@
 #include "rewards/digital_prints_download_controller.h"
 #include "rewards/digital_prints_download_ui.h"
 #include "scenes/account_screen_kit.h"
+#include "scenes/aspect_fit.h"
 #include "scenes/page_dots.h"
 #include "scenes/reward_kit.h"
 #include "scenes/scene_builders.h"
@@ -46,8 +47,9 @@ DigitalPrintView* print_page(engine::SceneObject& parent, const engine::TextureH
 
   engine::RectTransform& locked = make_stretched(page.object(), "Locked");
   locked.size_delta = {-2 * style::kSafeMargin, -32};
-  // A print-shaped card (9:16) centred on the page.
+  // A print-shaped card (9:16) as large as the print would be.
   engine::RectTransform& card = make_rect(locked.object(), "Card", {0.5f, 0.5f}, {}, {540, 960});
+  card.object().add_component<AspectFit>(9.0f / 16.0f);
   add_image(card.object(), style::rgb(0xFFFFFF, 0.08f), 32).outline_width = style::kOutlineWidth;
   card.object().get_component<engine::Image>()->outline_color = style::rgb(0xFFFFFF, 0.25f);
   card.object().get_component<engine::Image>()->catches_touches = false;
