@@ -6,6 +6,7 @@
 #include <iterator>
 #include <vector>
 
+#include "backend/shared_migrations.h"
 #include "backend/store_error.h"
 #include "engine/log/log.h"
 
@@ -38,22 +39,8 @@ CREATE TABLE reset_codes (
   failures INTEGER NOT NULL DEFAULT 0
 );
 )sql",
-    R"sql(
-CREATE TABLE attempts (
-  key TEXT PRIMARY KEY,
-  count BIGINT NOT NULL,
-  window_start BIGINT NOT NULL,
-  last BIGINT NOT NULL,
-  blocked_until BIGINT NOT NULL
-);
-CREATE INDEX attempts_last ON attempts(last);
-)sql",
-    R"sql(
-CREATE TABLE server_keys (
-  name TEXT PRIMARY KEY,
-  value TEXT NOT NULL
-);
-)sql",
+    SharedMigrations::kAttempts,
+    SharedMigrations::kServerKeys,
 };
 
 constexpr const char* kUniqueViolation = "23505";

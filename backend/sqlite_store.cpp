@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <variant>
 
+#include "backend/shared_migrations.h"
 #include "backend/store_error.h"
 
 namespace backend {
@@ -115,22 +116,8 @@ CREATE TABLE IF NOT EXISTS reset_codes (
   failures INTEGER NOT NULL DEFAULT 0
 );
 )sql",
-    R"sql(
-CREATE TABLE attempts (
-  key TEXT PRIMARY KEY,
-  count INTEGER NOT NULL,
-  window_start INTEGER NOT NULL,
-  last INTEGER NOT NULL,
-  blocked_until INTEGER NOT NULL
-);
-CREATE INDEX attempts_last ON attempts(last);
-)sql",
-    R"sql(
-CREATE TABLE server_keys (
-  name TEXT PRIMARY KEY,
-  value TEXT NOT NULL
-);
-)sql",
+    SharedMigrations::kAttempts,
+    SharedMigrations::kServerKeys,
 };
 
 // A write transaction, rolled back unless committed (a statement that throws leaves it).

@@ -33,21 +33,7 @@ constexpr int kWorkers = 32;
 std::unique_ptr<backend::AccountServer> Server(const std::filesystem::path& data,
                                                const std::string& database,
                                                backend::PasswordHasher::Cost cost) {
-  std::filesystem::remove_all(data);
-  backend::AccountServer::Options options;
-  options.data_dir = data;
-  options.database = database;
-  options.cost = cost;
-  options.log_requests = false;
-  options.workers = kWorkers;
-  std::string error;
-  auto server = backend::AccountServer::Create(std::move(options), &error);
-  if (!server) {
-    std::fprintf(stderr, "cannot start the server: %s\n", error.c_str());
-    return nullptr;
-  }
-  server->Start();
-  return server;
+  return bench::StartServer(data, cost, database, kWorkers);
 }
 
 // The same library and settings as the server, one route, a fixed body.

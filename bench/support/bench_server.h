@@ -20,11 +20,16 @@ inline constexpr const char* kSignInBody =
 
 // The server over a fresh `data` folder on a free loopback port, serving on its own thread;
 // nothing, with the reason on stderr, when it cannot start.
+// `database` names a PostgreSQL database instead of the SQLite file in `data`.
 inline std::unique_ptr<backend::AccountServer> StartServer(const std::filesystem::path& data,
-                                                           backend::PasswordHasher::Cost cost) {
+                                                           backend::PasswordHasher::Cost cost,
+                                                           const std::string& database = {},
+                                                           int workers = 32) {
   std::filesystem::remove_all(data);
   backend::AccountServer::Options options;
   options.data_dir = data;
+  options.database = database;
+  options.workers = workers;
   options.cost = cost;
   options.log_requests = false;
   std::string error;

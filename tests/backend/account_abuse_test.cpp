@@ -16,6 +16,7 @@
 #include "engine/log/log_capture.h"
 #include "tests/backend/loopback_client.h"
 #include "tests/backend/server_fixture.h"
+#include "tests/backend/temp_folder.h"
 
 // What one client can do to another: guess codes, fail sign-ins, hold a stolen token, write
 // into the log. Clients are told apart by their loopback source address.
@@ -210,9 +211,7 @@ namespace {
 // Slow clients hold no worker: a request must arrive whole soon after its first byte, and one
 // address may hold only so many connections, while other clients are served all along.
 TEST(AccountFront, SlowClientsAreCutOffAndAddressesCapped) {
-  std::random_device random;
-  const auto data = std::filesystem::temp_directory_path() /
-                    ("account-front-" + std::to_string(random()) + std::to_string(random()));
+  const auto data = backend_test::TempFolder("account-front-");
   backend::AccountServer::Options options;
   options.data_dir = data;
   options.cost = backend::PasswordHasher::Minimal();

@@ -19,6 +19,7 @@
 #include "backend/account_server.h"
 #include "engine/json/json.h"
 #include "tests/backend/loopback_client.h"
+#include "tests/backend/temp_folder.h"
 #include "tests/backend/test_postgres.h"
 
 extern char** environ;
@@ -28,13 +29,8 @@ extern char** environ;
 namespace {
 
 using backend_test::LoopbackClient;
+using backend_test::TempFolder;
 using backend_test::TestPostgres;
-
-std::filesystem::path TempFolder(const std::string& stem) {
-  std::random_device random;
-  return std::filesystem::temp_directory_path() /
-         (stem + std::to_string(random()) + std::to_string(random()));
-}
 
 // One `account_server` process on the test database; its port read from its first line.
 struct Instance {

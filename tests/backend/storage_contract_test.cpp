@@ -13,6 +13,7 @@
 #include "backend/sqlite_store.h"
 #include "engine/json/json.h"
 #include "tests/backend/loopback_client.h"
+#include "tests/backend/temp_folder.h"
 #include "tests/backend/test_postgres.h"
 
 // The server's contract, one table, run against each storage back end: the embedded SQLite
@@ -21,13 +22,8 @@
 namespace {
 
 using backend_test::LoopbackClient;
+using backend_test::TempFolder;
 using backend_test::TestPostgres;
-
-std::filesystem::path TempFolder(const std::string& stem) {
-  std::random_device random;
-  return std::filesystem::temp_directory_path() /
-         (stem + std::to_string(random()) + std::to_string(random()));
-}
 
 std::unique_ptr<backend::AccountServer> StartServer(const std::filesystem::path& data,
                                                     const std::string& database,

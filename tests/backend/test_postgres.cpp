@@ -1,5 +1,7 @@
 #include "tests/backend/test_postgres.h"
 
+#include "tests/backend/temp_folder.h"
+
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <spawn.h>
@@ -101,9 +103,7 @@ std::unique_ptr<TestPostgres> TestPostgres::Start(std::string* why) {
     *why = "PostgreSQL binaries (initdb, pg_ctl) not found; install the Debian package postgresql";
     return nullptr;
   }
-  std::random_device random;
-  pg->root_ = std::filesystem::temp_directory_path() /
-              ("account-server-pg-" + std::to_string(random()) + std::to_string(random()));
+  pg->root_ = TempFolder("account-server-pg-");
   pg->data_ = pg->root_ / "data";
   std::filesystem::create_directories(pg->root_);
   if (::geteuid() == 0 && ::chown(pg->root_.c_str(), kNobody, kNobody) != 0) {
