@@ -6,12 +6,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <thread>
 #include <vector>
 
 #include "bench/support/bench_line.h"
 #include "bench/support/bench_timing.h"
+#include "bench/support/game_harness.h"
 #include "bench/support/surface_reference.h"
 #include "engine/ar/camera_service.h"
 #include "engine/core/scene.h"
@@ -19,10 +21,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/world_shape.h"
 #include "engine/render/ui_renderer.h"
-#include "engine/testing/harness.h"
-#include "engine/testing/ui_driver.h"
 #include "games/cafe/line.h"
-#include "scenes/register_all_scenes.h"
 
 namespace {
 
@@ -59,14 +58,11 @@ std::vector<engine::Collider*> areas_of(engine::Scene& scene) {
 }  // namespace
 
 int main() {
-  setenv("GAME_SOURCE_ROOT", GAME_SOURCE_DIR, 0);
-  setenv("GAME_BINARY_ROOT", GAME_BINARY_DIR, 0);
-  engine::testing::Harness harness;
-  engine::testing::UiDriver ui(harness);
-  scenes::register_all_scenes(harness.scenes());
+  bench::GameHarness game;
+  engine::testing::Harness& harness = *game.harness;
   engine::CameraService::set_choice({});  // the virtual table, tracked on the camera's worker
   engine::Scene* cafe = harness.scenes().load_now("Game_Cafe", engine::LoadMode::Single);
-  engine::UiRenderer& renderer = ui.renderer();
+  engine::UiRenderer& renderer = game.ui->renderer();
 
   // Play frames in real time until the tracker has found every card.
   const auto give_up = Clock::now() + std::chrono::seconds(20);

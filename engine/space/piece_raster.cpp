@@ -8,13 +8,6 @@ namespace engine {
 
 namespace {
 
-float dot(Vec3 a, Vec3 b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-Vec3 cross(Vec3 a, Vec3 b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 struct Edge {
   float nx, ny, c;  // nx * x + ny * y + c: distance in pixels, positive inside
 };
