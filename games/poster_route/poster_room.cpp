@@ -18,5 +18,6 @@ std::shared_ptr<engine::VirtualRoom> MakePosterRoom() {
       hangings.push_back({std::to_string(poster), yaw, distance, 0.1f});
     }
   }
-  return std::make_shared<engine::VirtualRoom>(std::move(hangings));
+  // Filmed upright at the phone screen's own shape, so the player sees all the tracker sees.
+  return std::make_shared<engine::VirtualRoom>(std::move(hangings), 360, 640);
 }

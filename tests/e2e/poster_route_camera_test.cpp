@@ -50,7 +50,7 @@ class PosterRouteCameraTest : public PosterRouteTest {
       const float units = std::clamp(off / engine::VirtualRoom::kDegreesPerUnit, -400.0f, 400.0f);
       ui->drag({540 - units / 2, 900}, {540 + units / 2, 900}, 8);
     }
-    input().push_wheel({540, 900}, 5);
+    input().push_wheel({540, 900}, 6);
     step();
   }
 
