@@ -46,6 +46,12 @@ TEST_F(CafeTest, SolvingUnlocksTheRewardsThenShowsThemAndTheNoticeAndReturnsToTh
             "DESBLOQUEAR NOVOS STICKERS.");
   CloseModal(ModalName::Modal_Notification);
   ASSERT_TRUE(Until([&] { return first_scene() == shell::SceneName::MainMenu; }));
+  // What the collection screens count: both café stickers with their animated ones, and
+  // print 11, the café's listed print.
+  const auto catalogue = AllRewards::Load();
+  EXPECT_EQ(catalogue->CountUnlockedStickers(Game::Cafe), 2u);
+  EXPECT_EQ(catalogue->CountUnlockedAnimatedStickers(Game::Cafe), 2u);
+  EXPECT_EQ(catalogue->CountUnlockedDigitalPrints(Game::Cafe), 1u);
 
   // The same run, a second visit: dealt afresh and solvable again; the flags stay at 1.
   OpenCafe();
