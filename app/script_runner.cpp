@@ -16,6 +16,7 @@
 #include "engine/testing/harness.h"
 #include "engine/testing/ui_driver.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/input.h"
 #include "engine/ui/label.h"
 #include "engine/ui/text_field.h"
 #include "shell/fade_manager.h"
@@ -131,6 +132,18 @@ bool ScriptRunner::Run(const ScriptCommand& c) {
       engine::log::info("script: unlocked " + std::to_string(n) + " rewards (" + c.target + ")");
       return true;
     }
+    case Verb::Drag: {
+      // Through the middle of the reference canvas, where a camera view lies under the UI.
+      const engine::Vec2 middle{540, 960};
+      const engine::Vec2 half{c.dx * 0.5f, c.dy * 0.5f};
+      driver_.drag(middle - half, middle + half, 8);
+      return true;
+    }
+    case Verb::Wheel:
+      if (!engine::Input::exists()) return Fail(c, "no input to send the wheel to");
+      engine::Input::current().push_wheel({540, 960}, c.dx);
+      harness_.advance_frames(1);
+      return true;
     case Verb::ExpectText:
       if (!run_until(
               harness_, [&] { return TextShown(c.text); }, c.seconds))

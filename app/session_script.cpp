@@ -36,6 +36,16 @@ std::optional<double> Seconds(std::string_view s) {
   return value;
 }
 
+// A signed amount within +-4000 (canvas units or wheel steps).
+std::optional<float> Amount(std::string_view s) {
+  double value = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value) ||
+      std::fabs(value) > 4000)
+    return std::nullopt;
+  return static_cast<float>(value);
+}
+
 // Sets the command's verb and its target, the first word of `rest`; `after` keeps what follows
 // the target. False when there is no target.
 bool TakeTarget(ScriptCommand& c, ScriptCommand::Verb verb, std::string_view rest,
@@ -108,6 +118,19 @@ std::optional<SessionScript> SessionScript::Parse(std::string_view text, std::st
       if (!TakeTarget(c, ScriptCommand::Verb::Unlock, rest, extra) || !extra.empty())
         return fail("unlock takes one KIND:LIST, e.g. stickers:3,6 or prints:all");
       if (!RewardUnlock::Parse(c.target, &why)) return fail(why);
+    } else if (verb == "drag") {
+      std::string_view second;
+      const auto dx = Amount(FirstWord(rest, second));
+      const auto dy = Amount(second);
+      if (!dx || !dy) return fail("drag takes two distances, right and up (e.g. drag -200 40)");
+      c.verb = ScriptCommand::Verb::Drag;
+      c.dx = *dx;
+      c.dy = *dy;
+    } else if (verb == "wheel") {
+      const auto steps = Amount(rest);
+      if (!steps) return fail("wheel takes a number of steps");
+      c.verb = ScriptCommand::Verb::Wheel;
+      c.dx = *steps;
     } else if (verb == "expect-text") {
       if (rest.empty()) return fail("expect-text takes the text to find");
       c.verb = ScriptCommand::Verb::ExpectText;

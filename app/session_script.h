@@ -19,6 +19,9 @@ namespace app {
 //   expect-scene MainMenu                     wait until that screen is shown (fade done)
 //   expect-text USUÁRIO OU SENHA INVÁLIDOS    wait until a label shows that text
 //   unlock stickers:3,6                       unlock rewards directly (stickers:all, prints:2,5)
+//   drag -200 40                              a mouse drag through the screen's middle, by that
+//                                             many canvas units right and up (a camera's view)
+//   wheel 3                                   mouse-wheel steps (positive: away from the user)
 //
 // Paths are object paths, optionally with a scene: "Login:Canvas/...". The expect commands
 // wait up to 20 s (or the seconds given after the scene name) and fail the run otherwise.
@@ -32,12 +35,16 @@ struct ScriptCommand {
     Screenshot,
     ExpectScene,
     ExpectText,
-    Unlock
+    Unlock,
+    Drag,
+    Wheel
   };
   Verb verb = Verb::Wait;
   int line = 0;
   std::string target;  // path, screenshot name, scene name or unlock
   std::string text;    // typed or expected text
+  float dx = 0;        // drag distance, or wheel steps in dx
+  float dy = 0;
   double seconds = 0;  // wait time, or the expect timeout
 };
 

@@ -40,6 +40,7 @@ Vec2 CameraFeed::to_frame(Vec2 canvas_point) const {
 void CameraFeed::on_begin_drag(const PointerEvent& event) {
   if (!scene_) return;
   scene_->press(to_frame(event.press_position));
+  scene_->look(event.position - event.press_position);
   scene_->drag_to(to_frame(event.position));
 }
 

@@ -36,6 +36,7 @@ class CameraFeed : public Component, public PointerHandler {
   VirtualScene* virtual_scene() const { return scene_.get(); }
 
   bool takes_drags() const override { return scene_ != nullptr; }
+  // The movement up to the drag threshold counts too, so a drag turns the view by all of it.
   void on_begin_drag(const PointerEvent& event) override;
   void on_drag(const PointerEvent& event) override;
   void on_end_drag(const PointerEvent& event) override;

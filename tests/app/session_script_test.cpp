@@ -31,7 +31,9 @@ TEST(SessionScriptTest, ReadsEveryCommand) {
       "expect-scene MainMenu\n"
       "expect-scene Login 3.5\n"
       "expect-text USUÁRIO OU SENHA INVÁLIDOS\n"
-      "unlock stickers:3,6",
+      "unlock stickers:3,6\n"
+      "drag -200 40.5\n"
+      "wheel 3",
       nullptr);
   ASSERT_TRUE(script);
   struct Expected {
@@ -53,6 +55,8 @@ TEST(SessionScriptTest, ReadsEveryCommand) {
       {Verb::ExpectScene, 11, "Login", "", 3.5},
       {Verb::ExpectText, 12, "", "USUÁRIO OU SENHA INVÁLIDOS", SessionScript::kDefaultTimeout},
       {Verb::Unlock, 13, "stickers:3,6", "", 0},
+      {Verb::Drag, 14, "", "", 0},
+      {Verb::Wheel, 15, "", "", 0},
   };
   ASSERT_EQ(script->commands.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -63,6 +67,9 @@ TEST(SessionScriptTest, ReadsEveryCommand) {
     EXPECT_EQ(c.text, expected[i].text) << i;
     EXPECT_DOUBLE_EQ(c.seconds, expected[i].seconds) << i;
   }
+  EXPECT_FLOAT_EQ(script->commands[11].dx, -200.0f);
+  EXPECT_FLOAT_EQ(script->commands[11].dy, 40.5f);
+  EXPECT_FLOAT_EQ(script->commands[12].dx, 3.0f);
 }
 
 TEST(SessionScriptTest, RefusesBadLinesNamingTheLine) {
@@ -89,6 +96,11 @@ TEST(SessionScriptTest, RefusesBadLinesNamingTheLine) {
       {"unlock", "line 1: unlock takes one KIND:LIST"},
       {"unlock stickers:1 prints:2", "line 1: unlock takes one KIND:LIST"},
       {"unlock hats:1", "line 1: unlock kind 'hats'"},
+      {"drag 100", "line 1: drag takes two distances"},
+      {"drag left up", "line 1: drag takes two distances"},
+      {"drag 9000 0", "line 1: drag takes two distances"},
+      {"wheel", "line 1: wheel takes a number"},
+      {"wheel 2 3", "line 1: wheel takes a number"},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -10,11 +10,13 @@
 #include "api/account/user_data.h"
 #include "api/token_store.h"
 #include "app/script_runner.h"
+#include "engine/ar/camera_service.h"
 #include "engine/log/log_capture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text_field.h"
 #include "foundation/data_controller.h"
+#include "rewards/all_rewards.h"
 #include "tests/e2e/game_session.h"
 
 namespace {
@@ -199,6 +201,22 @@ TEST_F(PlayThroughTest, TheReadmeSessionScriptPlaysToTheEnd) {
   EXPECT_EQ(screenshots, 7);
   EXPECT_EQ(game.harness->scenes().active_scene()->name(), "MainMenu");
   EXPECT_EQ(logs.count(engine::log::Level::Error), 0);
+}
+
+// The README's poster-route session: the virtual camera with the real tracker, frame-locked as
+// headless runs are, aimed with the script's mouse drags and wheel.
+TEST_F(PlayThroughTest, ThePosterRouteSessionWalksTeshkosRouteOnTheVirtualCamera) {
+  ASSERT_TRUE(game.server);
+  engine::CameraChoice choice;
+  choice.synchronous = true;
+  engine::CameraService::set_choice(choice);
+  auto script = GameSession::LoadScript("app/sessions/poster_route.session");
+  ASSERT_TRUE(script);
+  int screenshots = 0;
+  EXPECT_TRUE(game.Play(*script, "poster_route", &screenshots));
+  engine::CameraService::set_choice({});
+  EXPECT_EQ(screenshots, 4);
+  EXPECT_TRUE(AllRewards::IsUnlocked(AllRewards::StickerKey(5)));  // Teshko's last reward
 }
 
 }  // namespace
