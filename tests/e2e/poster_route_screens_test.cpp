@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/log/log_capture.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "foundation/data_controller.h"
 #include "games/poster_route/scan_data.h"
+#include "games/poster_route/totem_controller.h"
 #include "games/poster_route/totem_ui.h"
+#include "scenes/poster_route_screen.h"
+#include "shell/modal_name.h"
 #include "shell/scene_name.h"
 #include "tests/e2e/poster_route_fixture.h"
 
@@ -124,6 +130,30 @@ TEST_F(RouteScreensTest, OfTwoPostersTrackedInOneReportTheFirstIsTaken) {
   step(45);
   EXPECT_FALSE(Tavrix::DataController::Exist<ScanData>());  // taken once, by the route
   EXPECT_EQ(NotificationText(), "PÔSTER INCORRETO!");
+}
+
+}  // namespace
+}  // namespace poster_route_test
+
+namespace poster_route_test {
+namespace {
+
+// Authored tables that fail their load-time checks: the route never starts, the player is told
+// and led back to the menu, and the log names the file and the entry.
+TEST_F(PosterRouteTest, ARouteWhoseDataFailedItsChecksIsNeverStarted) {
+  const std::string why = "poster_route/routes.json, characterRoutes[Teshko].route: has 3 posters";
+  harness.scenes().register_builder(shell::SceneName::Game_Totem, [why](engine::Scene& scene) {
+    scenes::build_poster_route_screen(scene);
+    for (const auto& root : scene.roots())
+      if (auto* controller = root->get_component<TotemController>()) controller->dataErrors = {why};
+  });
+  engine::log::LogCapture log;
+  OpenRoute();
+  EXPECT_EQ(NotificationText(), "NÃO FOI POSSÍVEL CARREGAR A ROTA. TENTE NOVAMENTE MAIS TARDE.");
+  EXPECT_TRUE(log.contains("poster route data: " + why));
+  CloseModal(shell::ModalName::Modal_Notification);
+  ASSERT_TRUE(Until([&] { return first_scene() == shell::SceneName::MainMenu; }));
+  EXPECT_FALSE(HasKey("CurrentCharacter"));
 }
 
 }  // namespace
