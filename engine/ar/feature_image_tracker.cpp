@@ -29,6 +29,8 @@ constexpr int kFollowFlowLevels = 2;
 constexpr int kMaxIndexedFeatures = 150000;
 constexpr int kMinFeaturesPerReference = 150;
 constexpr int kMaxTiltedLibrary = 64;
+// Expected motion blur (pixels) from which the reference is also tried smeared.
+constexpr float kSmearedTrialStreak = 3.0f;
 
 // Where the picture should be now if it keeps moving as it did between the last two frames.
 cv::Matx33d keep_moving(const cv::Matx33d& before, const cv::Matx33d& now) {
@@ -152,11 +154,20 @@ TrackedImagesChanged FeatureImageTracker::process(const CameraFrame& frame,
       // A picture followed from the last frame is near its prediction, so a shallow flow
       // pyramid suffices; the full depth is kept for the retries, first along the move, then
       // where it was last seen in case it stopped.
-      cvx::AlignResult fit = cvx::align_to_reference(
-          s.models[m], guess, s.view, options_.min_inliers, kFollowFlowLevels, streak);
       const auto agrees = [&](const cvx::AlignResult& r) {
         return r.ok && r.correlation >= options_.min_correlation;
       };
+      cvx::AlignResult fit = cvx::align_to_reference(s.models[m], guess, s.view,
+                                                     options_.min_inliers, kFollowFlowLevels);
+      // How long the shutter was open is not known: on a fast move the smeared reference is
+      // tried as well and the one that agrees better with the frame is kept.
+      if (std::hypot(streak.x, streak.y) >= kSmearedTrialStreak) {
+        cvx::AlignResult smeared = cvx::align_to_reference(
+            s.models[m], guess, s.view, options_.min_inliers, kFollowFlowLevels, streak);
+        if (agrees(smeared) && (!agrees(fit) || smeared.correlation > fit.correlation)) {
+          fit = smeared;
+        }
+      }
       if (!agrees(fit) && moving) {
         fit = cvx::align_to_reference(s.models[m], guess, s.view, options_.min_inliers,
                                       cvx::kFullFlowLevels, streak);
