@@ -61,6 +61,7 @@ void CameraFeed::on_update() {
     // The wheel's place comes in screen pixels; gestures work in canvas units.
     const Vec2 at = Input::current().wheel_position() * (1 / Canvas::scale_factor());
     if (wheel != 0) scene_->wheel_at(to_frame(at), wheel);
+    secondary_gesture(Input::current());
   }
   pipeline_->poll();
   auto* image = object().get_component<RawImage>();
@@ -68,6 +69,19 @@ void CameraFeed::on_update() {
   shown_serial_ = pipeline_->picture_serial();
   image->texture = pipeline_->picture();
   fit(*image);
+}
+
+void CameraFeed::secondary_gesture(const Input& input) {
+  const float to_canvas = 1 / Canvas::scale_factor();
+  if (input.secondary_pressed_this_frame())
+    scene_->press_secondary(to_frame(input.secondary_press_position() * to_canvas));
+  const Vec2 drag = input.secondary_drag_this_frame();
+  if (drag.x != 0 || drag.y != 0) {
+    // A movement, not a place: the difference of two mapped points keeps the frame's scale.
+    const Vec2 end = input.pointer_position() * to_canvas;
+    scene_->drag_secondary(to_frame(end) - to_frame(end - drag * to_canvas));
+  }
+  if (input.secondary_released_this_frame()) scene_->release_secondary();
 }
 
 void CameraFeed::fit(RawImage& image) {

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class Input;
+
 class RawImage;
 
 // The camera in a scene: owns the run's camera pipeline, polls it once a frame (so its
@@ -50,6 +52,8 @@ class CameraFeed : public Component, public PointerHandler {
 
  private:
   void fit(RawImage& image);
+  // Hands the right-button drag of this frame to the virtual scene.
+  void secondary_gesture(const Input& input);
 
   std::unique_ptr<CameraPipeline> pipeline_;
   std::shared_ptr<VirtualScene> scene_;

@@ -30,6 +30,13 @@ class VirtualScene {
     zoom(steps);
   }
 
+  // The secondary drag (the right mouse button) in frame pixels: it starts at
+  // `press_secondary`, moves by `drag_secondary` steps and ends with `release_secondary`;
+  // scenes with things on them turn the one under its start.
+  virtual void press_secondary(Vec2 frame_pixel) { (void)frame_pixel; }
+  virtual void drag_secondary(Vec2 frame_delta) { (void)frame_delta; }
+  virtual void release_secondary() {}
+
   // Places (and shows or hides) the library's pictures on the camera for the next frame.
   virtual void stage(VirtualCamera& camera) = 0;
 

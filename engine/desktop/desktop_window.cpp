@@ -131,8 +131,11 @@ bool DesktopWindow::pump(Input& input) {
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT && box.contains(e.button.x, e.button.y))
+        if (!box.contains(e.button.x, e.button.y)) break;
+        if (e.button.button == SDL_BUTTON_LEFT)
           input.push_pointer_down(box.window_to_surface(e.button.x, e.button.y));
+        else if (e.button.button == SDL_BUTTON_RIGHT)
+          input.push_secondary_down(box.window_to_surface(e.button.x, e.button.y));
         break;
       case SDL_MOUSEMOTION:
         input.push_pointer_move(box.window_to_surface(e.motion.x, e.motion.y));
@@ -140,6 +143,8 @@ bool DesktopWindow::pump(Input& input) {
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT)
           input.push_pointer_up(box.window_to_surface(e.button.x, e.button.y));
+        else if (e.button.button == SDL_BUTTON_RIGHT)
+          input.push_secondary_up(box.window_to_surface(e.button.x, e.button.y));
         break;
       case SDL_MOUSEWHEEL: {
         int mx = 0, my = 0;

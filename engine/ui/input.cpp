@@ -64,6 +64,13 @@ void Input::push_wheel(Vec2 position, float steps) {
   queue_.push_back({Event::Kind::Wheel, position, {}, Key::Enter, steps});
 }
 
+void Input::push_secondary_down(Vec2 position) {
+  queue_.push_back({Event::Kind::SecondaryDown, position, {}, Key::Enter});
+}
+void Input::push_secondary_up(Vec2 position) {
+  queue_.push_back({Event::Kind::SecondaryUp, position, {}, Key::Enter});
+}
+
 void Input::set_focused_field(TextField* field) {
   if (focused_ == field) return;
   TextField* old = focused_;
@@ -81,6 +88,9 @@ void Input::begin_frame(double unscaled_delta) {
   released_this_frame_ = false;
   back_this_frame_ = false;
   wheel_this_frame_ = 0;
+  secondary_pressed_this_frame_ = false;
+  secondary_released_this_frame_ = false;
+  secondary_drag_this_frame_ = {};
   auto events = std::move(queue_);
   queue_.clear();
   for (const Event& e : events) apply(e);
@@ -119,6 +129,8 @@ void Input::apply(const Event& e) {
       router_->down(canvas(position_));
       break;
     case Event::Kind::Move:
+      if (secondary_down_)
+        secondary_drag_this_frame_ = secondary_drag_this_frame_ + (e.position - position_);
       position_ = e.position;
       if (!down_) break;
       record_sample();
@@ -147,6 +159,19 @@ void Input::apply(const Event& e) {
     case Event::Kind::Wheel:
       wheel_this_frame_ += e.steps;
       wheel_position_ = e.position;
+      break;
+    case Event::Kind::SecondaryDown:
+      if (secondary_down_) break;
+      secondary_down_ = true;
+      secondary_pressed_this_frame_ = true;
+      secondary_press_position_ = position_ = e.position;
+      break;
+    case Event::Kind::SecondaryUp:
+      if (!secondary_down_) break;
+      secondary_drag_this_frame_ = secondary_drag_this_frame_ + (e.position - position_);
+      position_ = e.position;
+      secondary_down_ = false;
+      secondary_released_this_frame_ = true;
       break;
   }
 }

@@ -43,6 +43,14 @@ class Input {
   Vec2 wheel_position() const { return wheel_position_; }
   // Smoothed pointer velocity in screen pixels per second.
   Vec2 pointer_velocity() const { return velocity_; }
+  // The secondary drag (the right mouse button): a gesture of its own that never presses the
+  // pointer or reaches the user interface's touch routing. Its press position and the
+  // pointer's movement while it is held this frame, in screen pixels.
+  bool secondary_pressed_this_frame() const { return secondary_pressed_this_frame_; }
+  bool secondary_released_this_frame() const { return secondary_released_this_frame_; }
+  bool secondary_down() const { return secondary_down_; }
+  Vec2 secondary_press_position() const { return secondary_press_position_; }
+  Vec2 secondary_drag_this_frame() const { return secondary_drag_this_frame_; }
 
   // Raw events, in screen pixels with the origin at the bottom-left corner.
   void push_pointer_down(Vec2 position);
@@ -53,6 +61,9 @@ class Input {
   void push_key(Key key);
   void push_back();
   void push_wheel(Vec2 position, float steps);
+  // The right mouse button; the pointer's moves in between come through push_pointer_move.
+  void push_secondary_down(Vec2 position);
+  void push_secondary_up(Vec2 position);
 
   // Keyboard focus: the text field that receives typing, or null.
   TextField* focused_field() const { return focused_; }
@@ -65,7 +76,18 @@ class Input {
 
  private:
   struct Event {
-    enum class Kind { Down, Move, Up, Text, Paste, Key, Back, Wheel } kind;
+    enum class Kind {
+      Down,
+      Move,
+      Up,
+      Text,
+      Paste,
+      Key,
+      Back,
+      Wheel,
+      SecondaryDown,
+      SecondaryUp
+    } kind;
     Vec2 position{};
     std::string text;
     Key key = Key::Enter;
@@ -90,6 +112,11 @@ class Input {
   bool back_this_frame_ = false;
   float wheel_this_frame_ = 0;
   Vec2 wheel_position_{};
+  bool secondary_pressed_this_frame_ = false;
+  bool secondary_released_this_frame_ = false;
+  bool secondary_down_ = false;
+  Vec2 secondary_press_position_{};
+  Vec2 secondary_drag_this_frame_{};
   bool down_ = false;
   Vec2 position_{};
   Vec2 velocity_{};

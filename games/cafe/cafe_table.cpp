@@ -85,6 +85,24 @@ void CafeTable::wheel_at(engine::Vec2 frame_pixel, float steps) {
     cards_[*i].spin_degrees += steps * kDegreesPerWheelStep;
 }
 
+void CafeTable::press_secondary(engine::Vec2 frame_pixel) {
+  std::lock_guard lock(mutex_);
+  turning_.reset();
+  if (const auto i = topmost_at(to_table(frame_pixel))) turning_ = cards_[*i].name;
+}
+
+void CafeTable::drag_secondary(engine::Vec2 frame_delta) {
+  std::lock_guard lock(mutex_);
+  if (!turning_) return;
+  for (Card& c : cards_)
+    if (c.name == *turning_) c.spin_degrees += frame_delta.x * kDegreesPerDragPixel;
+}
+
+void CafeTable::release_secondary() {
+  std::lock_guard lock(mutex_);
+  turning_.reset();
+}
+
 void CafeTable::stage(engine::VirtualCamera& camera) {
   std::lock_guard lock(mutex_);
   if (!backdrop_set_) {

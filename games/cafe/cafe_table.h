@@ -11,7 +11,8 @@
 
 // The virtual camera's scene for the café game: a wooden table seen from above with the three
 // printed cards lying on it. The player drags a card with the mouse and turns it with the
-// wheel; what the camera films is then recognised by the tracker like any webcam picture.
+// wheel or a right-drag; what the camera films is then recognised by the tracker like any webcam
+// picture.
 class CafeTable : public engine::VirtualScene {
  public:
   struct Card {
@@ -23,6 +24,9 @@ class CafeTable : public engine::VirtualScene {
   };
 
   static constexpr float kDegreesPerWheelStep = 5.0f;
+  // A right-drag turns the card under its start by its horizontal distance: to the right turns
+  // it the way the wheel's positive steps do.
+  static constexpr float kDegreesPerDragPixel = 0.5f;
 
   explicit CafeTable(std::vector<Card> cards, float distance = 0.25f, int width = 480,
                      int height = 640);
@@ -31,6 +35,9 @@ class CafeTable : public engine::VirtualScene {
   void drag_to(engine::Vec2 frame_pixel) override;
   void release() override;
   void wheel_at(engine::Vec2 frame_pixel, float steps) override;
+  void press_secondary(engine::Vec2 frame_pixel) override;
+  void drag_secondary(engine::Vec2 frame_delta) override;
+  void release_secondary() override;
   void stage(engine::VirtualCamera& camera) override;
   int frame_width() const override { return width_; }
   int frame_height() const override { return height_; }
@@ -58,5 +65,7 @@ class CafeTable : public engine::VirtualScene {
   float focal_;
   std::optional<std::size_t> held_;
   engine::Vec2 grab_offset_{};
+  // By name: picking up another card reorders the cards while this one turns.
+  std::optional<std::string> turning_;
   bool backdrop_set_ = false;
 };

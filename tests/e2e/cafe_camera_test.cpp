@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/ar/camera_feed.h"
 #include "engine/ar/camera_service.h"
@@ -97,6 +99,52 @@ TEST_F(CafeCameraTest, SolvedOnTheVirtualTableWithTheRealTracker) {
   step(40);
   EXPECT_TRUE(Screenshot("cafe_reward_modal"));
   EXPECT_TRUE(AllCafeRewardsUnlocked());
+}
+
+// A right-drag turns the card it starts on by its horizontal distance, whichever way the
+// pointer wanders up or down, and leaves where every card lies alone.
+TEST_F(CafeCameraTest, RightDragTurnsTheCardUnderThePointerByItsHorizontalDistance) {
+  OpenCafe();
+  ASSERT_NE(Table(), nullptr);
+  const auto before = Table()->card("bule");
+  ASSERT_TRUE(before.has_value());
+  const auto grab = GrabPoint(*before);
+  ASSERT_TRUE(grab.has_value());
+  const auto other = Table()->card("grao");
+  const float scale = engine::Canvas::scale_factor();
+  const engine::Vec2 start = OnScreen(*grab) * scale;
+  // One frame pixel to the right, in canvas units; the drag goes 60 of them in a few moves.
+  const engine::Vec2 a = Table()->to_frame(*grab);
+  const engine::Vec2 one_px = OnScreen(Table()->to_table(a + engine::Vec2{1, 0})) - OnScreen(*grab);
+  input().push_secondary_down(start);
+  step();
+  for (int i = 1; i <= 3; ++i) {
+    input().push_pointer_move(start +
+                              engine::Vec2{one_px.x * 20.0f * i, (i % 2 ? 8.0f : -8.0f)} * scale);
+    step();
+  }
+  input().push_secondary_up(start + engine::Vec2{one_px.x * 60.0f, 0} * scale);
+  step();
+  const auto after = Table()->card("bule");
+  ASSERT_TRUE(after.has_value());
+  EXPECT_NEAR(after->spin_degrees - before->spin_degrees, 60 * CafeTable::kDegreesPerDragPixel,
+              0.05f);
+  EXPECT_NEAR(after->centre.x, before->centre.x, 1e-6f);
+  EXPECT_NEAR(after->centre.y, before->centre.y, 1e-6f);
+  EXPECT_FLOAT_EQ(Table()->card("grao")->spin_degrees, other->spin_degrees);
+  // Started on the bare table, a right-drag turns nothing.
+  const engine::Vec2 bare{4, 4};
+  ASSERT_FALSE(Table()->card_at(bare).has_value());
+  std::vector<float> spins;
+  for (const char* card : kCards) spins.push_back(Table()->card(card)->spin_degrees);
+  const engine::Vec2 from = OnScreen(Table()->to_table(bare)) * scale;
+  input().push_secondary_down(from);
+  step();
+  input().push_pointer_move(from + engine::Vec2{one_px.x * 80, 0} * scale);
+  input().push_secondary_up(from + engine::Vec2{one_px.x * 80, 0} * scale);
+  step();
+  for (std::size_t i = 0; i < spins.size(); ++i)
+    EXPECT_FLOAT_EQ(Table()->card(kCards[i])->spin_degrees, spins[i]) << kCards[i];
 }
 
 }  // namespace

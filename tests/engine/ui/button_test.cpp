@@ -182,5 +182,39 @@ TEST_F(ButtonTest, DestroyedWhilePressedIsForgotten) {
   EXPECT_EQ(clicks, 0);
 }
 
+// The right button is a gesture of its own: dragging with it across a button clicks nothing,
+// never presses the pointer, and the frames report how far it moved; the left button still
+// clicks afterwards.
+TEST_F(ButtonTest, RightDragIsItsOwnGestureAndNeverClicks) {
+  Input& in = ui.input();
+  const Vec2 c = *ui.center_of("Canvas/Button") * Canvas::scale_factor();
+  in.push_secondary_down(c);
+  h.advance_frames(1);
+  EXPECT_TRUE(in.secondary_pressed_this_frame());
+  EXPECT_TRUE(in.secondary_down());
+  EXPECT_FALSE(in.pointer_down());
+  Vec2 moved{};
+  for (int i = 1; i <= 4; ++i) {
+    in.push_pointer_move({c.x + 10.0f * i, c.y + 2.0f * i});
+    h.advance_frames(1);
+    moved = moved + in.secondary_drag_this_frame();
+    EXPECT_FALSE(in.pointer_pressed_this_frame());
+  }
+  in.push_secondary_up({c.x + 50, c.y + 10});
+  h.advance_frames(1);
+  moved = moved + in.secondary_drag_this_frame();
+  EXPECT_TRUE(in.secondary_released_this_frame());
+  EXPECT_FALSE(in.secondary_down());
+  EXPECT_FLOAT_EQ(moved.x, 50);
+  EXPECT_FLOAT_EQ(moved.y, 10);
+  EXPECT_EQ(clicks, 0);
+  // Moving with no button held drags nothing.
+  in.push_pointer_move({c.x, c.y});
+  h.advance_frames(1);
+  EXPECT_FLOAT_EQ(in.secondary_drag_this_frame().x, 0);
+  EXPECT_TRUE(ui.press("Canvas/Button"));
+  EXPECT_EQ(clicks, 1);
+}
+
 }  // namespace
 }  // namespace engine
