@@ -15,6 +15,7 @@
 #include "games/poster_route/ar_tracking_code_controller.h"
 #include "games/poster_route/image_tracking.h"
 #include "games/poster_route/poster_marker.h"
+#include "games/poster_route/poster_outline.h"
 #include "games/poster_route/poster_room.h"
 #include "games/poster_route/totem_scan_controller.h"
 #include "games/poster_route/totem_scan_ui.h"
@@ -64,10 +65,9 @@ void build_poster_scan_screen(engine::Scene& scene) {
     const std::string name = tracker.reference_library().name(i);
     engine::RectTransform& marker =
         make_rect(view.object(), "Marker-" + name, {0, 0}, {}, {100, 140});
-    engine::Image& outline = add_image(marker.object(), engine::Color::clear(), 12);
-    outline.outline_width = 8;
-    outline.outline_color = style::kPrimary;
-    outline.catches_touches = false;
+    auto& outline = marker.object().add_component<PosterOutline>();
+    outline.width = 8;
+    outline.lineColor = style::kPrimary;
     make_badge(marker.object(), "Number", name, style::kPrimary, {0.5f, 1.0f}, {0, 40}, 96);
     auto& place = marker.object().add_component<PosterMarker>();
     place.feed = &feed;

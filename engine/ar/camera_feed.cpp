@@ -37,6 +37,17 @@ Vec2 CameraFeed::to_frame(Vec2 canvas_point) const {
       (r.y + r.height - canvas_point.y) / r.height * static_cast<float>(scene_->frame_height())};
 }
 
+Vec2 CameraFeed::from_frame(Vec2 frame_pixel) const {
+  auto* rect = object().get_component<RectTransform>();
+  if (!rect || !pipeline_ || pipeline_->frame_width() <= 0 || pipeline_->frame_height() <= 0)
+    return {};
+  // The view's rectangle is the whole picture (see fit), so the mapping is a plain scale.
+  const Rect r = rect->canvas_rect();
+  return {
+      r.x + frame_pixel.x / static_cast<float>(pipeline_->frame_width()) * r.width,
+      r.y + r.height - frame_pixel.y / static_cast<float>(pipeline_->frame_height()) * r.height};
+}
+
 void CameraFeed::on_begin_drag(const PointerEvent& event) {
   if (!scene_) return;
   scene_->press(to_frame(event.press_position));

@@ -45,6 +45,9 @@ class CameraFeed : public Component, public PointerHandler {
 
   // A canvas point as a pixel of the virtual scene's frame (x right, y down).
   Vec2 to_frame(Vec2 canvas_point) const;
+  // Where a pixel of the shown camera picture (x right, y down) lands on the canvas, as the
+  // picture is fitted to the screen; the origin when the feed is not open.
+  Vec2 from_frame(Vec2 frame_pixel) const;
 
  protected:
   void on_update() override;
