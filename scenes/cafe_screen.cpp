@@ -138,8 +138,8 @@ void build_cafe_screen(engine::Scene& scene) {
   engine::Button& close = make_camera_overlay(
       content, "JOGO DO CAFÉ",
       feed.virtual_scene()
-          ? "Arraste os cartões e gire com a roda do mouse: junte as palavras na ordem da frase, "
-            "alinhadas."
+          ? "Arraste os cartões e gire com a roda ou o botão direito: junte as palavras na "
+            "ordem da frase."
           : "Aponte a câmera para os três cartões e junte as palavras na ordem da frase.",
       168);
 
