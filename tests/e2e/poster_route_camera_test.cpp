@@ -59,6 +59,17 @@ class PosterRouteCameraTest : public PosterRouteTest {
     ASSERT_TRUE(Press(kScreens + "GoToPoster/Panel/OpenScanButton"));
     ASSERT_TRUE(Until([&] { return first_scene() == shell::SceneName::Game_TotemScan; }));
     AimAt(poster);
+    if (poster == 1) {
+      // The first sight of the poster: its outline drawn over the picture where it stands.
+      const std::string marker = "Game_TotemScan:TotemScanCanvas/CameraView/Marker-1";
+      ASSERT_TRUE(Until(
+          [&] {
+            const engine::SceneObject* o = harness.find(marker);
+            return o && o->active_self();
+          },
+          300));
+      EXPECT_TRUE(Screenshot("poster_scan_outline"));
+    }
     ASSERT_TRUE(Until([&] { return first_scene() == shell::SceneName::Game_Totem; }, 300))
         << "poster " << poster << " was not recognised";
     step(45);
