@@ -6,6 +6,7 @@
 #include "engine/render/color_bytes.h"
 #include "engine/render/round_rect_raster.h"
 #include "engine/ui/image.h"
+#include "engine/ui/raw_image.h"
 
 namespace engine {
 
@@ -57,6 +58,8 @@ bool FramePlan::backdrop(const UiDrawItem& item, const SurfaceMapping& map, Rgba
 
 bool FramePlan::opaque_fill(const UiDrawItem& item, const SurfaceMapping& map, RowSpans& out) {
   if (item.shadow || item.alpha < 1) return false;
+  if (auto* raw = dynamic_cast<const RawImage*>(item.graphic))
+    return opaque_stream(item, *raw, map, out);
   auto* image = dynamic_cast<const Image*>(item.graphic);
   if (!image || image->texture || image->arc_thickness > 0) return false;
   const Color col = image->drawn_color();
@@ -77,6 +80,30 @@ bool FramePlan::opaque_fill(const UiDrawItem& item, const SurfaceMapping& map, R
   // Drawn as the renderer draws a flat image: a rounded rectangle with a one-pixel edge.
   RoundRectRaster(b.x0, b.y0, b.x1, b.y1, image->corner_radius * map.unit(item), 1)
       .full_coverage(map.clip_of(item), out);
+  return true;
+}
+
+bool FramePlan::opaque_stream(const UiDrawItem& item, const RawImage& raw,
+                              const SurfaceMapping& map, RowSpans& out) {
+  // A streamed picture (the camera's) is drawn nearest-sampled and taken as opaque: at full
+  // alpha it replaces every pixel its box touches, so what lies under the camera view is not
+  // drawn at all.
+  if (!raw.streamed || raw.render_texture || !raw.texture) return false;
+  const Texture& tex = *raw.texture;
+  if (tex.width <= 0 || tex.height <= 0 ||
+      tex.rgba.size() <
+          static_cast<std::size_t>(tex.width) * static_cast<std::size_t>(tex.height) * 4)
+    return false;
+  if (to_rgba8(raw.drawn_color()).a < 255) return false;
+  const SurfaceMapping::Box b = map.box(item.rect);
+  if (b.x1 <= b.x0 || b.y1 <= b.y0) return false;
+  const PixelRect r =
+      PixelRect{static_cast<int>(std::floor(b.x0)), static_cast<int>(std::floor(b.y0)),
+                static_cast<int>(std::ceil(b.x1)), static_cast<int>(std::ceil(b.y1))}
+          .intersect(map.clip_of(item));
+  if (r.empty()) return false;
+  out.top = r.y0;
+  out.rows.assign(static_cast<std::size_t>(r.y1 - r.y0), {r.x0, r.x1});
   return true;
 }
 

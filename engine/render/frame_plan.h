@@ -13,6 +13,7 @@
 namespace engine {
 
 class Image;
+class RawImage;
 
 // What each draw of a frame will end up under, worked out from the last draw back before any
 // is drawn. Opaque fills after a draw paint over part of it, so those pixels are skipped; a
@@ -27,6 +28,7 @@ class FramePlan {
   bool is_backdrop(std::size_t draw) const { return backdrops_[draw] != 0; }
   const Dimming& dimming(std::size_t draw) const { return dimmings_[draw]; }
   const RowSpans* hidden(std::size_t draw) const { return occlusion_.hidden_from(draw); }
+  const RowSpans* covered(std::size_t draw) const { return occlusion_.covered_from(draw); }
 
   // A flat or gradient fill over all of the surface (a background, a backdrop), or null.
   static const Image* surface_fill(const UiDrawItem& item, const SurfaceMapping& map);
@@ -36,6 +38,8 @@ class FramePlan {
   static bool backdrop(const UiDrawItem& item, const SurfaceMapping& map, Rgba8& c, unsigned& a);
   // The pixels a flat or gradient fill at full alpha is sure to paint.
   static bool opaque_fill(const UiDrawItem& item, const SurfaceMapping& map, RowSpans& out);
+  static bool opaque_stream(const UiDrawItem& item, const RawImage& raw, const SurfaceMapping& map,
+                            RowSpans& out);
 
   OcclusionPlan occlusion_;
   std::vector<Dimming> dimmings_;  // per draw, what the backdrops after it do to its colours

@@ -23,4 +23,10 @@ const RowSpans* OcclusionPlan::hidden_from(std::size_t index) const {
   return nullptr;
 }
 
+const RowSpans* OcclusionPlan::covered_from(std::size_t index) const {
+  for (std::size_t k = count_; k-- > 0;)
+    if (layers_[k].index >= index) return &layers_[k].hidden;
+  return nullptr;
+}
+
 }  // namespace engine

@@ -18,6 +18,9 @@ class OcclusionPlan {
   void add(std::size_t index, const RowSpans& solid);
   // What the draws after `index` paint over; null when nothing.
   const RowSpans* hidden_from(std::size_t index) const;
+  // What draw `index` and the draws after it paint over: what lies under them all, such as the
+  // folded background, need not be written there.
+  const RowSpans* covered_from(std::size_t index) const;
 
  private:
   struct Layer {

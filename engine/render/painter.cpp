@@ -256,13 +256,27 @@ void Painter::blit_picture_nearest(float x0, float y0, float x1, float y1, const
     const int c = static_cast<int>((static_cast<float>(inside.x0 + i) + 0.5f - x0) * sx);
     column[static_cast<std::size_t>(i)] = std::clamp(c, 0, width - 1) * 4;
   }
-  std::vector<std::uint8_t> picked(static_cast<std::size_t>(n) * 4);
+  const bool plain = scale[0] == 255 && scale[1] == 255 && scale[2] == 255 && scale[3] == 255 &&
+                     lift[0] == 0 && lift[1] == 0 && lift[2] == 0;
+  std::vector<std::uint8_t> picked(plain ? 0 : static_cast<std::size_t>(n) * 4);
   for (int yy = inside.y0; yy < inside.y1; ++yy) {
     const int r =
         std::clamp(static_cast<int>((static_cast<float>(yy) + 0.5f - y0) * sy), 0, height - 1);
     const std::uint8_t* src = rgba + static_cast<std::size_t>(r) * width * 4;
     std::uint8_t* out = view_.row(yy);
     visible(yy, inside.x0, inside.x1, [&](int p0, int p1) {
+      if (plain) {
+        // Opaque and untinted: the blend would give the source itself, so it is copied.
+        for (int i = p0; i < p1; ++i) {
+          const std::uint8_t* s = src + column[static_cast<std::size_t>(i - inside.x0)];
+          std::uint8_t* d = out + i * 4;
+          d[0] = s[0];
+          d[1] = s[1];
+          d[2] = s[2];
+          d[3] = 255;
+        }
+        return;
+      }
       for (int i = p0; i < p1; ++i) {
         const std::uint8_t* s = src + column[static_cast<std::size_t>(i - inside.x0)];
         std::uint8_t* d = picked.data() + static_cast<std::size_t>(i - inside.x0) * 4;

@@ -347,9 +347,13 @@ void UiRenderer::draw_frame() {
     if (item.alpha <= 0) continue;
     if (m.rows_pending && m.fold_into_rows(item)) continue;
     if (m.plan.is_backdrop(i)) continue;  // already in the colours of everything under it
-    painter.set_hidden(m.plan.hidden(i));
     painter.set_dimming(m.plan.dimming(i));
-    m.materialize_rows(painter);
+    if (m.rows_pending) {
+      // An opaque draw (the camera picture) paints over the background it would land on.
+      painter.set_hidden(m.plan.covered(i));
+      m.materialize_rows(painter);
+    }
+    painter.set_hidden(m.plan.hidden(i));
     m.draw_item(painter, item);
   }
   painter.set_hidden(nullptr);

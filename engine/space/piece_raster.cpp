@@ -13,26 +13,30 @@ struct Edge {
 };
 
 // Straight RGBA at (u, v) in 0..1, bilinear with clamped borders.
-Color sample(const Texture& t, float u, float v) {
+[[gnu::always_inline]] inline Color sample(const Texture& t, float u, float v) {
   const float fx = std::clamp(u * t.width - 0.5f, 0.0f, static_cast<float>(t.width - 1));
   const float fy = std::clamp(v * t.height - 0.5f, 0.0f, static_cast<float>(t.height - 1));
   const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
   const int x1 = std::min(x0 + 1, t.width - 1), y1 = std::min(y0 + 1, t.height - 1);
   const float ax = fx - x0, ay = fy - y0;
-  auto px = [&t](int x, int y, int ch) {
-    return static_cast<float>(
-        t.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(t.width) + x) * 4 + ch]);
-  };
+  const std::size_t w = static_cast<std::size_t>(t.width);
+  const std::uint8_t* top = t.rgba.data() + static_cast<std::size_t>(y0) * w * 4;
+  const std::uint8_t* bottom = t.rgba.data() + static_cast<std::size_t>(y1) * w * 4;
+  const std::uint8_t* p00 = top + x0 * 4;
+  const std::uint8_t* p10 = top + x1 * 4;
+  const std::uint8_t* p01 = bottom + x0 * 4;
+  const std::uint8_t* p11 = bottom + x1 * 4;
   float out[4];
   for (int ch = 0; ch < 4; ++ch) {
-    const float top = px(x0, y0, ch) + (px(x1, y0, ch) - px(x0, y0, ch)) * ax;
-    const float bottom = px(x0, y1, ch) + (px(x1, y1, ch) - px(x0, y1, ch)) * ax;
-    out[ch] = (top + (bottom - top) * ay) / 255.0f;
+    const float a = p00[ch], b = p10[ch], c = p01[ch], d = p11[ch];
+    const float upper = a + (b - a) * ax;
+    const float lower = c + (d - c) * ax;
+    out[ch] = (upper + (lower - upper) * ay) * (1.0f / 255.0f);
   }
   return {out[0], out[1], out[2], out[3]};
 }
 
-float sample_mask(const CoverageMask& m, float u, float v) {
+[[gnu::always_inline]] inline float sample_mask(const CoverageMask& m, float u, float v) {
   if (u < 0 || v < 0 || u > 1 || v > 1) return 0;
   const float fx = std::clamp(u * m.width - 0.5f, 0.0f, static_cast<float>(m.width - 1));
   const float fy = std::clamp(v * m.height - 0.5f, 0.0f, static_cast<float>(m.height - 1));
@@ -48,7 +52,7 @@ float sample_mask(const CoverageMask& m, float u, float v) {
   return (top + (bottom - top) * ay) / 255.0f;
 }
 
-void blend(std::uint8_t* px, const Color& c, float a) {
+[[gnu::always_inline]] inline void blend(std::uint8_t* px, const Color& c, float a) {
   if (a <= 0) return;
   a = std::min(a, 1.0f);
   auto mix = [a](std::uint8_t d, float s) {
@@ -132,6 +136,7 @@ void draw_piece(PixelView view, const PixelRect& clip, const CameraModel& camera
   // division (the perspective), and the row is cut to where the piece (or its halo) can be.
   const float rx = 1.0f / (frame.scale_x * camera.intrinsics.fx);
   const float o_ex = dot(origin, ex), o_ey = dot(origin, ey);
+  const float inv_ex2 = 1.0f / ex2, inv_ey2 = 1.0f / ey2;
   for (int y = area_px.y0; y < area_px.y1; ++y) {
     const float py = static_cast<float>(y) + 0.5f;
     float lo = static_cast<float>(area_px.x0) + 0.5f, hi = static_cast<float>(area_px.x1) - 0.5f;
@@ -181,8 +186,8 @@ void draw_piece(PixelView view, const PixelRect& clip, const CameraModel& camera
       if (cover <= 0 || std::fabs(a) < 1e-9f) continue;
       // Where this pixel's line of sight meets the plane, in the piece's 0..1 coordinates.
       const float reach_t = plane / a;
-      const float u = std::clamp((u_dot * reach_t - o_ex) / ex2, 0.0f, 1.0f);
-      const float v = std::clamp((v_dot * reach_t - o_ey) / ey2, 0.0f, 1.0f);
+      const float u = std::clamp((u_dot * reach_t - o_ex) * inv_ex2, 0.0f, 1.0f);
+      const float v = std::clamp((v_dot * reach_t - o_ey) * inv_ey2, 0.0f, 1.0f);
       Color c = tex ? sample(*tex, u, v) : Color::white();
       c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
       if (piece.caption) {
