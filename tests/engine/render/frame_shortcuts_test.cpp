@@ -12,6 +12,7 @@
 #include "engine/testing/harness.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/label.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/shadow.h"
 #include "tests/engine/ui/ui_test_scene.h"
@@ -138,6 +139,48 @@ INSTANTIATE_TEST_SUITE_P(
                       ModalState{"PanelUnderAMask", 1, 1, 1, false, true},
                       ModalState{"CoveredByAnOpaqueFill", 1, 1, 1, false, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct CameraViewCase {
+  const char* name;
+  float x, y, w, h;  // the view's box on the canvas
+  float alpha;
+};
+
+class CameraViewShortcutsTest : public FrameShortcutsTest {};
+
+// The background under an opaque camera view is not written: where the view is translucent or
+// does not reach, it must still show as in the frame drawn in full.
+TEST_F(CameraViewShortcutsTest, FrameMatchesTheOneDrawnInFull) {
+  const CameraViewCase cases[] = {{"Covering", -20, -30, 1120, 1990, 1},
+                                  {"LowerPart", 0, 0, 1080, 1300.5f, 1},
+                                  {"Fading", -20, -30, 1120, 1990, 0.5f}};
+  auto picture = std::make_shared<Texture>();
+  picture->width = 48;
+  picture->height = 64;
+  picture->rgba.resize(48 * 64 * 4);
+  for (std::size_t i = 0; i < picture->rgba.size(); ++i)
+    picture->rgba[i] = static_cast<std::uint8_t>(i * 37 % 251);
+  for (const CameraViewCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    load(h, c.name, [&](Scene& s) {
+      build_screen(s);
+      RectTransform& view = place(make_canvas(s, "Camera", 5), "View", c.x, c.y, c.w, c.h);
+      RawImage& raw = view.object().add_component<RawImage>();
+      raw.texture = picture;
+      raw.streamed = true;
+      raw.color = Color::white().with_alpha(c.alpha);
+      text(make_canvas(s, "Hud", 6), "Hint", "ALINHE OS CARTÕES", 48, 1500, 984, 120,
+           Color::white());
+    });
+    h.advance_frames(1);
+    fast.draw_frame();
+    full.draw_frame();
+    const PixelView a = fast.pixels(), b = full.pixels();
+    const ImageDifference d =
+        ImageDifference::between(a.data, a.pitch, b.data, b.pitch, a.width, a.height);
+    EXPECT_LE(d.max_level, 2) << "first at " << d.worst_x << ", " << d.worst_y;
+  }
+}
 
 }  // namespace
 }  // namespace engine
