@@ -105,6 +105,16 @@ class FrameShortcutsTest : public ::testing::TestWithParam<ModalState> {
     return o;
   }
 
+  // Draws the frame both ways and compares them.
+  void expect_same_frames() {
+    fast.draw_frame();
+    full.draw_frame();
+    const PixelView a = fast.pixels(), b = full.pixels();
+    const ImageDifference d =
+        ImageDifference::between(a.data, a.pitch, b.data, b.pitch, a.width, a.height);
+    EXPECT_LE(d.max_level, 2) << "first at " << d.worst_x << ", " << d.worst_y;
+  }
+
   testing::Harness h;
   UiRenderer fast;
   UiRenderer full{in_full()};
@@ -123,12 +133,7 @@ TEST_P(FrameShortcutsTest, FrameMatchesTheOneDrawnInFull) {
   });
   h.scenes().load_now("Modal", LoadMode::Additive);
   h.advance_frames(1);
-  fast.draw_frame();
-  full.draw_frame();
-  const PixelView a = fast.pixels(), b = full.pixels();
-  const ImageDifference d =
-      ImageDifference::between(a.data, a.pitch, b.data, b.pitch, a.width, a.height);
-  EXPECT_LE(d.max_level, 2) << "first at " << d.worst_x << ", " << d.worst_y;
+  expect_same_frames();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -173,12 +178,7 @@ TEST_F(CameraViewShortcutsTest, FrameMatchesTheOneDrawnInFull) {
            Color::white());
     });
     h.advance_frames(1);
-    fast.draw_frame();
-    full.draw_frame();
-    const PixelView a = fast.pixels(), b = full.pixels();
-    const ImageDifference d =
-        ImageDifference::between(a.data, a.pitch, b.data, b.pitch, a.width, a.height);
-    EXPECT_LE(d.max_level, 2) << "first at " << d.worst_x << ", " << d.worst_y;
+    expect_same_frames();
   }
 }
 
