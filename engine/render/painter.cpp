@@ -259,21 +259,36 @@ void Painter::blit_picture_nearest(float x0, float y0, float x1, float y1, const
   const bool plain = scale[0] == 255 && scale[1] == 255 && scale[2] == 255 && scale[3] == 255 &&
                      lift[0] == 0 && lift[1] == 0 && lift[2] == 0;
   std::vector<std::uint8_t> picked(plain ? 0 : static_cast<std::size_t>(n) * 4);
+  // An enlarged picture repeats each of its rows on several surface rows: a row made whole is
+  // copied onto the next ones that show the same picture row.
+  const std::uint8_t* made = nullptr;
+  int made_r = -1;
   for (int yy = inside.y0; yy < inside.y1; ++yy) {
     const int r =
         std::clamp(static_cast<int>((static_cast<float>(yy) + 0.5f - y0) * sy), 0, height - 1);
     const std::uint8_t* src = rgba + static_cast<std::size_t>(r) * width * 4;
     std::uint8_t* out = view_.row(yy);
+    const RowSpans::Span h = hidden_ ? hidden_->at(yy) : RowSpans::Span{};
+    const bool whole = h.empty() || h.x0 >= inside.x1 || h.x1 <= inside.x0;
+    if (plain && whole && made && made_r == r) {
+      std::memcpy(out + inside.x0 * 4, made + inside.x0 * 4, static_cast<std::size_t>(n) * 4);
+      continue;
+    }
+    if (plain && whole) {
+      made = out;
+      made_r = r;
+    }
     visible(yy, inside.x0, inside.x1, [&](int p0, int p1) {
       if (plain) {
         // Opaque and untinted: the blend would give the source itself, so it is copied.
+        const std::uint8_t alpha_byte[4] = {0, 0, 0, 255};
+        std::uint32_t opaque;
+        std::memcpy(&opaque, alpha_byte, 4);
         for (int i = p0; i < p1; ++i) {
-          const std::uint8_t* s = src + column[static_cast<std::size_t>(i - inside.x0)];
-          std::uint8_t* d = out + i * 4;
-          d[0] = s[0];
-          d[1] = s[1];
-          d[2] = s[2];
-          d[3] = 255;
+          std::uint32_t v;
+          std::memcpy(&v, src + column[static_cast<std::size_t>(i - inside.x0)], 4);
+          v |= opaque;
+          std::memcpy(out + i * 4, &v, 4);
         }
         return;
       }

@@ -174,8 +174,10 @@ TEST_F(CameraViewShortcutsTest, FrameMatchesTheOneDrawnInFull) {
       raw.texture = picture;
       raw.streamed = true;
       raw.color = Color::white().with_alpha(c.alpha);
-      text(make_canvas(s, "Hud", 6), "Hint", "ALINHE OS CARTÕES", 48, 1500, 984, 120,
-           Color::white());
+      SceneObject& hud = make_canvas(s, "Hud", 6);
+      // An opaque bar over part of the rows of the view: those rows are drawn around it.
+      image_at(hud, "Bar", 200, 1650, 600, 90, Color::hex("#2B2233"));
+      text(hud, "Hint", "ALINHE OS CARTÕES", 48, 1500, 984, 120, Color::white());
     });
     h.advance_frames(1);
     expect_same_frames();
