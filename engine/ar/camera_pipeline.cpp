@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
+#include <string>
 
 #include "engine/log/log.h"
 
@@ -58,8 +60,10 @@ void merge_into(TrackedImagesChanged& earlier, const TrackedImagesChanged& later
 
 }  // namespace
 
-CameraPipeline::CameraPipeline(CameraSource* source, ImageTracker& tracker)
-    : source_(source), tracker_(tracker), library_(tracker.reference_library()) {
+CameraPipeline::CameraPipeline(CameraSource* source, ImageTracker* tracker,
+                               ReferenceImageLibrary library)
+    : source_(source), tracker_(tracker), library_(std::move(library)) {
+  tracker_ready_ = tracker_ != nullptr;
   if (source_ && !source_->ok()) {
     source_error_ = source_->error();
     log::warning("camera: " + source_error_);
@@ -69,24 +73,65 @@ CameraPipeline::CameraPipeline(CameraSource* source, ImageTracker& tracker)
 std::unique_ptr<CameraPipeline> CameraPipeline::threaded(std::unique_ptr<CameraSource> source,
                                                          std::unique_ptr<ImageTracker> tracker,
                                                          double max_fps) {
-  std::unique_ptr<CameraPipeline> p(new CameraPipeline(source.get(), *tracker));
+  std::unique_ptr<CameraPipeline> p(
+      new CameraPipeline(source.get(), tracker.get(), tracker->reference_library()));
   p->owned_source_ = std::move(source);
   p->owned_tracker_ = std::move(tracker);
   p->max_fps_ = max_fps;
-  if (p->source_ && p->source_->ok())
-    p->worker_ = std::thread([raw = p.get()] { raw->run_worker(); });
+  p->start_worker();
   return p;
+}
+
+std::unique_ptr<CameraPipeline> CameraPipeline::threaded(std::unique_ptr<CameraSource> source,
+                                                         ReferenceImageLibrary library,
+                                                         TrackerFactory make_tracker,
+                                                         double max_fps) {
+  std::unique_ptr<CameraPipeline> p(new CameraPipeline(source.get(), nullptr, std::move(library)));
+  p->owned_source_ = std::move(source);
+  p->make_tracker_ = std::move(make_tracker);
+  p->max_fps_ = max_fps;
+  p->start_worker();
+  return p;
+}
+
+void CameraPipeline::start_worker() {
+  // A camera that failed to open has nothing to track, so its tracker is never built.
+  if (source_ && source_->ok()) worker_ = std::thread([this] { run_worker(); });
+}
+
+void CameraPipeline::build_tracker() {
+  TrackerFactory make = std::move(make_tracker_);
+  make_tracker_ = nullptr;
+  if (!make) return;
+  const auto started = std::chrono::steady_clock::now();
+  try {
+    owned_tracker_ = make();
+  } catch (const std::exception& e) {
+    log::error(std::string("camera: cannot build the image tracker: ") + e.what());
+  }
+  if (!owned_tracker_) {
+    log::error("camera: no image tracker; the camera is shown but nothing is recognised");
+    return;
+  }
+  tracker_ = owned_tracker_.get();
+  tracker_ready_ = true;
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now() - started)
+                      .count();
+  log::info("camera: tracker ready after " + std::to_string(ms) + " ms");
 }
 
 std::unique_ptr<CameraPipeline> CameraPipeline::synchronous(ImageTracker& tracker,
                                                             CameraSource* source) {
-  return std::unique_ptr<CameraPipeline>(new CameraPipeline(source, tracker));
+  return std::unique_ptr<CameraPipeline>(
+      new CameraPipeline(source, &tracker, tracker.reference_library()));
 }
 
 std::unique_ptr<CameraPipeline> CameraPipeline::synchronous(std::unique_ptr<CameraSource> source,
                                                             std::unique_ptr<ImageTracker> tracker,
                                                             int polls_per_frame) {
-  std::unique_ptr<CameraPipeline> p(new CameraPipeline(source.get(), *tracker));
+  std::unique_ptr<CameraPipeline> p(
+      new CameraPipeline(source.get(), tracker.get(), tracker->reference_library()));
   p->polls_per_frame_ = std::max(1, polls_per_frame);
   p->owned_source_ = std::move(source);
   p->owned_tracker_ = std::move(tracker);
@@ -125,8 +170,11 @@ bool CameraPipeline::step_once(CameraFrame& scratch) {
   } else {
     scratch = CameraFrame{};
   }
-  TrackedImagesChanged report = tracker_.process(scratch, intrinsics);
-  ++frames_tracked_;
+  TrackedImagesChanged report;
+  if (tracker_) {
+    report = tracker_->process(scratch, intrinsics);
+    ++frames_tracked_;
+  }
   const bool framed = source_ && scratch.valid();
   enqueue(std::move(report), framed ? to_texture(scratch) : nullptr, intrinsics,
           framed ? scratch.width : 640, framed ? scratch.height : 480);
@@ -135,7 +183,8 @@ bool CameraPipeline::step_once(CameraFrame& scratch) {
 
 void CameraPipeline::enqueue(TrackedImagesChanged report, std::shared_ptr<const Texture> picture,
                              const CameraIntrinsics& intrinsics, int width, int height) {
-  std::vector<TrackedImage> now = tracker_.trackables();
+  std::vector<TrackedImage> now;
+  if (tracker_) now = tracker_->trackables();
   std::lock_guard lock(mutex_);
   if (!report.empty()) {
     if (pending_.size() >= kMaxQueuedReports)
@@ -155,6 +204,7 @@ void CameraPipeline::run_worker() {
   const auto period = max_fps_ > 0 ? std::chrono::duration_cast<Clock::duration>(
                                          std::chrono::duration<double>(1.0 / max_fps_))
                                    : Clock::duration::zero();
+  build_tracker();
   CameraFrame scratch;
   auto next = Clock::now();
   while (!stopping_) {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -31,12 +32,23 @@ namespace engine {
 //   source) and processes it on the caller's thread. Tests pass the ScriptedImageTracker here
 //   so a scripted `show()` is reported at the very next poll, deterministically; the same mode
 //   runs the real tracker frame-locked for repeatable end-to-end runs.
+//
+// Learning the reference pictures takes a real tracker a good part of a second, so a threaded
+// pipeline can be given a factory instead of a built tracker: the worker builds it before its
+// first frame, the scene opens without waiting, and nothing is reported until it is ready.
 class CameraPipeline : public ImageTracker {
  public:
   // `max_fps` > 0 paces sources that would otherwise run flat out (a video file, the virtual
   // camera) to their real rate; a webcam paces itself.
   static std::unique_ptr<CameraPipeline> threaded(std::unique_ptr<CameraSource> source,
                                                   std::unique_ptr<ImageTracker> tracker,
+                                                  double max_fps = 0.0);
+  // Builds the tracker for `library` on the worker. A factory that throws or gives null is
+  // logged; the pipeline then shows the camera and reports nothing.
+  using TrackerFactory = std::function<std::unique_ptr<ImageTracker>()>;
+  static std::unique_ptr<CameraPipeline> threaded(std::unique_ptr<CameraSource> source,
+                                                  ReferenceImageLibrary library,
+                                                  TrackerFactory make_tracker,
                                                   double max_fps = 0.0);
   // `tracker` (and `source`, when given) must outlive the pipeline unless handed over with
   // the owning overload.
@@ -75,6 +87,8 @@ class CameraPipeline : public ImageTracker {
   bool is_threaded() const { return worker_.joinable(); }
   // Camera frames the tracker has processed so far (any thread).
   std::uint64_t frames_tracked() const { return frames_tracked_.load(); }
+  // False while a threaded pipeline's worker is still building its tracker (any thread).
+  bool tracker_ready() const { return tracker_ready_.load(); }
   // Stops the worker (idempotent); the destructor calls it.
   void stop();
 
@@ -82,8 +96,11 @@ class CameraPipeline : public ImageTracker {
   static constexpr std::size_t kMaxQueuedReports = 8;
 
  private:
-  CameraPipeline(CameraSource* source, ImageTracker& tracker);
+  CameraPipeline(CameraSource* source, ImageTracker* tracker, ReferenceImageLibrary library);
+  void start_worker();
   void run_worker();
+  // Worker only: runs the factory, if any, once.
+  void build_tracker();
   // Reads, processes and converts one frame; false when the source has nothing more.
   bool step_once(CameraFrame& scratch);
   void enqueue(TrackedImagesChanged report, std::shared_ptr<const Texture> picture,
@@ -92,7 +109,10 @@ class CameraPipeline : public ImageTracker {
   std::unique_ptr<CameraSource> owned_source_;
   std::unique_ptr<ImageTracker> owned_tracker_;
   CameraSource* source_;
-  ImageTracker& tracker_;
+  // Null until a factory-built tracker is ready; then touched only by whoever steps frames
+  // (the worker while it runs).
+  ImageTracker* tracker_;
+  TrackerFactory make_tracker_;
   ReferenceImageLibrary library_;
   std::string source_error_;
 
@@ -112,6 +132,7 @@ class CameraPipeline : public ImageTracker {
   long long polls_ = 0;
   std::atomic<bool> stopping_{false};
   std::atomic<std::uint64_t> frames_tracked_{0};
+  std::atomic<bool> tracker_ready_{false};
   std::thread worker_;
 
   // Main thread only.

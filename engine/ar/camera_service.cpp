@@ -80,16 +80,25 @@ std::unique_ptr<CameraPipeline> CameraService::open_chosen(const CameraChoice& c
       break;
     }
   }
-  auto tracker = std::make_unique<FeatureImageTracker>(std::move(request.library));
   log::info(std::string("camera: ") +
             (choice.kind == CameraChoice::Kind::Virtual  ? "virtual scene"
              : choice.kind == CameraChoice::Kind::Webcam ? "webcam"
                                                          : "video " + choice.video_path) +
             (choice.synchronous ? ", tracked frame by frame" : ", tracked on a worker"));
   // Frame-locked runs keep the camera's own rate: one camera frame every other 60 Hz frame.
-  if (choice.synchronous)
+  // They learn the pictures here, so their first frame is tracked like every other.
+  if (choice.synchronous) {
+    auto tracker = std::make_unique<FeatureImageTracker>(std::move(request.library));
     return CameraPipeline::synchronous(std::move(source), std::move(tracker), 2);
-  return CameraPipeline::threaded(std::move(source), std::move(tracker), pace);
+  }
+  // In play the worker learns them, so the scene opens without a stall of the frame loop.
+  ReferenceImageLibrary library = request.library;
+  return CameraPipeline::threaded(
+      std::move(source), std::move(library),
+      [pictures = std::move(request.library)] {
+        return std::make_unique<FeatureImageTracker>(pictures);
+      },
+      pace);
 }
 
 }  // namespace engine

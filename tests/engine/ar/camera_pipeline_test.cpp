@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <stdexcept>
 #include <thread>
 
 #include "ar_test_pictures.h"
@@ -134,6 +138,107 @@ TEST(CameraPipeline, SourceThatFailedToOpenStillRuns) {
   pipeline->poll();
   EXPECT_EQ(pipeline->picture(), nullptr);
   EXPECT_TRUE(log.contains("/dev/video9"));
+}
+
+// Holds a tracker factory inside its call until the test opens it, standing in for the
+// real tracker's slow learning of its pictures.
+struct Latch {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool open = false;
+  bool entered = false;
+  void enter_and_wait() {
+    std::unique_lock lock(mutex);
+    entered = true;
+    changed.notify_all();
+    changed.wait(lock, [this] { return open; });
+  }
+  void wait_entered() {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [this] { return entered; });
+  }
+  void release() {
+    {
+      std::lock_guard lock(mutex);
+      open = true;
+    }
+    changed.notify_all();
+  }
+};
+
+TEST(CameraPipeline, ThreadedPipelineOpensAtOnceAndReportsOnceItsTrackerIsBuilt) {
+  Latch latch;
+  // Construction would deadlock here if it waited for the factory, which only returns once
+  // the test has polled the pipeline.
+  auto pipeline = CameraPipeline::threaded(
+      std::make_unique<CountingSource>(50), ar_test::poster_library(3), [&latch] {
+        latch.enter_and_wait();
+        auto tracker = std::make_unique<ScriptedImageTracker>(ar_test::poster_library(3));
+        tracker->show("2", {{0, 0, 1}, {}});
+        return tracker;
+      });
+  Heard heard;
+  pipeline->subscribe([&](const TrackedImagesChanged& r) { heard.reports.push_back(r); });
+  EXPECT_TRUE(pipeline->is_threaded());
+  EXPECT_EQ(pipeline->reference_library().count(), 3u);
+  EXPECT_EQ(pipeline->reference_library().name(1), "2");
+
+  latch.wait_entered();  // the worker is building the tracker
+  pipeline->poll();
+  EXPECT_FALSE(pipeline->tracker_ready());
+  EXPECT_TRUE(heard.reports.empty());
+  EXPECT_TRUE(pipeline->trackables().empty());
+  EXPECT_EQ(pipeline->frames_tracked(), 0u);
+
+  latch.release();
+  while (pipeline->frames_tracked() < 50) std::this_thread::yield();
+  pipeline->stop();
+  pipeline->poll();
+  EXPECT_TRUE(pipeline->tracker_ready());
+  EXPECT_EQ(heard.added(), std::vector<std::string>{"2"});
+  ASSERT_EQ(pipeline->trackables().size(), 1u);
+  EXPECT_NE(pipeline->picture(), nullptr);
+}
+
+// Says when the worker has read past its last frame.
+class DrainingSource : public CountingSource {
+ public:
+  DrainingSource(int count, std::atomic<bool>& drained)
+      : CountingSource(count), drained_(drained) {}
+  bool read(CameraFrame& frame) override {
+    if (CountingSource::read(frame)) return true;
+    drained_ = true;
+    return false;
+  }
+
+ private:
+  std::atomic<bool>& drained_;
+};
+
+TEST(CameraPipeline, TrackerThatCannotBeBuiltLeavesTheCameraShowingAndReportsNothing) {
+  const std::vector<std::pair<const char*, CameraPipeline::TrackerFactory>> cases = {
+      {"throws",
+       []() -> std::unique_ptr<engine::ImageTracker> {
+         throw std::runtime_error("out of memory");
+       }},
+      {"gives null", [] { return std::unique_ptr<engine::ImageTracker>(); }},
+  };
+  for (const auto& [label, factory] : cases) {
+    SCOPED_TRACE(label);
+    engine::log::LogCapture log;
+    std::atomic<bool> drained{false};
+    auto pipeline = CameraPipeline::threaded(std::make_unique<DrainingSource>(5, drained),
+                                             ar_test::poster_library(1), factory);
+    Heard heard;
+    pipeline->subscribe([&](const TrackedImagesChanged& r) { heard.reports.push_back(r); });
+    while (!drained) std::this_thread::yield();
+    pipeline->stop();  // the log is read only once the worker has been joined
+    pipeline->poll();
+    EXPECT_FALSE(pipeline->tracker_ready());
+    EXPECT_TRUE(heard.reports.empty());
+    EXPECT_NE(pipeline->picture(), nullptr);
+    EXPECT_TRUE(log.contains("no image tracker"));
+  }
 }
 
 }  // namespace
