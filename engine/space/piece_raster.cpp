@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -65,10 +70,163 @@ struct Edge {
   px[3] = static_cast<std::uint8_t>(std::max<float>(px[3], a * 255.0f + 0.5f));
 }
 
-}  // namespace
+// `blend` with the three colour channels mixed at once; the same sums in the same order.
+[[gnu::always_inline]] inline void blend_fast(std::uint8_t* px, const Color& c, float a) {
+#if defined(__SSE2__)
+  if (a <= 0) return;
+  a = std::min(a, 1.0f);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128 src = _mm_mul_ps(
+      _mm_min_ps(_mm_max_ps(_mm_setr_ps(c.r, c.g, c.b, 0), _mm_setzero_ps()), _mm_set1_ps(1.0f)),
+      _mm_set1_ps(255.0f));
+  std::uint32_t d32;
+  std::memcpy(&d32, px, 4);
+  const __m128 d = _mm_cvtepi32_ps(
+      _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(d32)), zero), zero));
+  const __m128 v =
+      _mm_add_ps(_mm_add_ps(d, _mm_mul_ps(_mm_sub_ps(src, d), _mm_set1_ps(a))), _mm_set1_ps(0.5f));
+  const __m128i packed = _mm_packs_epi32(_mm_cvttps_epi32(v), zero);
+  const auto out = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(packed, zero)));
+  const auto alpha = static_cast<std::uint8_t>(std::max<float>(d32 >> 24, a * 255.0f + 0.5f));
+  // One store: byte stores followed by the next pixel's word load would stall forwarding.
+  const std::uint32_t word = (out & 0x00FFFFFFu) | (static_cast<std::uint32_t>(alpha) << 24);
+  std::memcpy(px, &word, 4);
+#else
+  blend(px, c, a);
+#endif
+}
 
-void draw_piece(PixelView view, const PixelRect& clip, const CameraModel& camera,
-                const FrameOnSurface& frame, const PieceDraw& piece) {
+// Two channels per 32-bit word (bytes 0 and 2, or 1 and 3), weighted w / 256 towards b, rounded.
+[[gnu::always_inline]] inline std::uint32_t lerp_packed(std::uint32_t a, std::uint32_t b,
+                                                        std::uint32_t w) {
+  const std::uint32_t iw = 256 - w;
+  const std::uint32_t rb =
+      (((a & 0x00FF00FFu) * iw + (b & 0x00FF00FFu) * w + 0x00800080u) >> 8) & 0x00FF00FFu;
+  const std::uint32_t ga =
+      ((((a >> 8) & 0x00FF00FFu) * iw + ((b >> 8) & 0x00FF00FFu) * w + 0x00800080u)) & 0xFF00FF00u;
+  return rb | ga;
+}
+
+// A coordinate in 0..1 to a texel column or row and the 8-bit weight of the next one.
+struct Tap {
+  int i0, i1;
+  std::uint32_t w;
+};
+[[gnu::always_inline]] inline Tap tap(float u, int size) {
+  const int f = std::clamp(static_cast<int>(u * static_cast<float>(size * 256) - 128.0f), 0,
+                           (size - 1) * 256);
+  const int i0 = f >> 8;
+  return {i0, std::min(i0 + 1, size - 1), static_cast<std::uint32_t>(f & 255)};
+}
+
+// Straight RGBA packed as in memory (r in the low byte), bilinear with 8-bit weights. Where all
+// four texels are transparent and `keep_clear` is set the colours are not worked out: none.
+[[gnu::always_inline]] inline std::optional<std::uint32_t> sample_fixed(const Texture& t, float u,
+                                                                        float v, bool keep_clear) {
+  const Tap tx = tap(u, t.width), ty = tap(v, t.height);
+  const std::size_t w = static_cast<std::size_t>(t.width);
+  const std::uint8_t* top = t.rgba.data() + static_cast<std::size_t>(ty.i0) * w * 4;
+  const std::uint8_t* bottom = t.rgba.data() + static_cast<std::size_t>(ty.i1) * w * 4;
+  std::uint32_t p00, p10, p01, p11;
+  std::memcpy(&p00, top + tx.i0 * 4, 4);
+  std::memcpy(&p10, top + tx.i1 * 4, 4);
+  std::memcpy(&p01, bottom + tx.i0 * 4, 4);
+  std::memcpy(&p11, bottom + tx.i1 * 4, 4);
+  if (!keep_clear && ((p00 | p10 | p01 | p11) & 0xFF000000u) == 0) return std::nullopt;
+  return lerp_packed(lerp_packed(p00, p10, tx.w), lerp_packed(p01, p11, tx.w), ty.w);
+}
+
+// Coverage in 0..1, bilinear with 8-bit weights; nothing outside the mask.
+[[gnu::always_inline]] inline float sample_mask_fixed(const CoverageMask& m, float u, float v) {
+  if (u < 0 || v < 0 || u > 1 || v > 1) return 0;
+  const Tap tx = tap(u, m.width), ty = tap(v, m.height);
+  const std::size_t w = static_cast<std::size_t>(m.width);
+  const std::uint8_t* top = m.alpha.data() + static_cast<std::size_t>(ty.i0) * w;
+  const std::uint8_t* bottom = m.alpha.data() + static_cast<std::size_t>(ty.i1) * w;
+  const std::uint32_t iw = 256 - tx.w;
+  const std::uint32_t upper = top[tx.i0] * iw + top[tx.i1] * tx.w;
+  const std::uint32_t lower = bottom[tx.i0] * iw + bottom[tx.i1] * tx.w;
+  const std::uint32_t sum = upper * (256 - ty.w) + lower * ty.w;
+  return static_cast<float>(sum) * (1.0f / (255.0f * 65536.0f));
+}
+
+// What a pixel of the piece needs besides its place on it.
+struct Shade {
+  const Texture* tex;
+  const CoverageMask* caption;
+  std::array<float, 4> box;
+  float inv_bw, inv_bh;
+  Color tint, caption_color, glow_color;
+  float glow;
+  // The tint and the glow's lightening folded into one multiply-add per channel.
+  std::array<float, 3> scale, offset;
+  float alpha_scale;
+};
+
+// The float path: the look every faster path is held to.
+[[gnu::always_inline]] inline void shade_reference(std::uint8_t* dst, const Shade& sh, float u,
+                                                   float v, float cover) {
+  Color c = sh.tex ? sample(*sh.tex, u, v) : Color::white();
+  const Color& tint = sh.tint;
+  c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
+  if (sh.caption) {
+    const auto& box = sh.box;
+    const float m = sample_mask(*sh.caption, (u - box[0]) * sh.inv_bw, (v - box[1]) * sh.inv_bh);
+    if (m > 0) {
+      const Color& k = sh.caption_color;
+      c = {c.r + (k.r - c.r) * m, c.g + (k.g - c.g) * m, c.b + (k.b - c.b) * m,
+           std::max(c.a, m * k.a)};
+    }
+  }
+  if (sh.glow > 0) {
+    const float g = sh.glow * 0.35f;
+    const Color& k = sh.glow_color;
+    c = {c.r + (k.r - c.r) * g, c.g + (k.g - c.g) * g, c.b + (k.b - c.b) * g, c.a};
+  }
+  blend(dst, c, c.a * cover);
+}
+
+// The same look from 8-bit bilinear weights, with transparent texels left early.
+[[gnu::always_inline]] inline void shade_fixed(std::uint8_t* dst, const Shade& sh, float u, float v,
+                                               float cover) {
+  float m = 0;
+  if (sh.caption) {
+    const auto& box = sh.box;
+    m = sample_mask_fixed(*sh.caption, (u - box[0]) * sh.inv_bw, (v - box[1]) * sh.inv_bh);
+  }
+  // A caption over a clear hole still takes the hole's colours into its mix.
+  const std::optional<std::uint32_t> texel =
+      sh.tex ? sample_fixed(*sh.tex, u, v, m > 0) : std::optional<std::uint32_t>(0xFFFFFFFFu);
+  if (!texel) return;
+  const std::uint32_t s = *texel;
+  if (m <= 0) {
+    const float a = static_cast<float>(s >> 24) * sh.alpha_scale * cover;
+    if (a <= 0) return;
+    blend_fast(dst,
+               {static_cast<float>(s & 255) * sh.scale[0] + sh.offset[0],
+                static_cast<float>((s >> 8) & 255) * sh.scale[1] + sh.offset[1],
+                static_cast<float>((s >> 16) & 255) * sh.scale[2] + sh.offset[2], 1},
+               a);
+    return;
+  }
+  // Under the caption the glow lightens the mix, so it cannot be folded in.
+  constexpr float k255 = 1.0f / 255.0f;
+  const Color& tint = sh.tint;
+  const Color& k = sh.caption_color;
+  Color c{static_cast<float>(s & 255) * k255 * tint.r,
+          static_cast<float>((s >> 8) & 255) * k255 * tint.g,
+          static_cast<float>((s >> 16) & 255) * k255 * tint.b,
+          static_cast<float>(s >> 24) * sh.alpha_scale};
+  c = {c.r + (k.r - c.r) * m, c.g + (k.g - c.g) * m, c.b + (k.b - c.b) * m, std::max(c.a, m * k.a)};
+  const float g = sh.glow * 0.35f;
+  const Color& gk = sh.glow_color;
+  c = {c.r + (gk.r - c.r) * g, c.g + (gk.g - c.g) * g, c.b + (gk.b - c.b) * g, c.a};
+  blend_fast(dst, c, c.a * cover);
+}
+
+template <bool kReference>
+void draw_piece_with(PixelView view, const PixelRect& clip, const CameraModel& camera,
+                     const FrameOnSurface& frame, const PieceDraw& piece) {
   if (!view.data || !piece.material || piece.alpha <= 0) return;
   const Material& mat = *piece.material;
 
@@ -129,7 +287,24 @@ void draw_piece(PixelView view, const PixelRect& clip, const CameraModel& camera
   const Texture* tex = mat.texture && !mat.texture->empty() ? mat.texture.get() : nullptr;
   const auto& box = piece.caption_box;
   const float inv_bw = 1.0f / (box[2] - box[0]), inv_bh = 1.0f / (box[3] - box[1]);
-  const float reach = -0.5f - halo;  // a pixel this far outside every edge is untouched
+  const float reach = -0.5f - halo;
+  const CoverageMask* caption =
+      piece.caption && piece.caption->width > 0 && piece.caption->height > 0 &&
+              piece.caption->alpha.size() >= static_cast<std::size_t>(piece.caption->width) *
+                                                 static_cast<std::size_t>(piece.caption->height)
+          ? piece.caption
+          : nullptr;
+  Shade sh{tex,  caption, box, inv_bw,         inv_bh, tint, piece.caption_color, mat.glow_color,
+           glow, {},      {},  tint.a / 255.0f};
+  {
+    const float g = glow * 0.35f;
+    const float tints[3] = {tint.r, tint.g, tint.b};
+    const float glows[3] = {mat.glow_color.r, mat.glow_color.g, mat.glow_color.b};
+    for (std::size_t i = 0; i < 3; ++i) {
+      sh.scale[i] = tints[i] / 255.0f * (1 - g);
+      sh.offset[i] = glows[i] * g;
+    }
+  }  // a pixel this far outside every edge is untouched
 
   // Along a row everything is linear in x: the edge distances, and the line of sight's dot
   // products with the plane's normal and edges. Each pixel then costs a few additions and one
@@ -181,31 +356,35 @@ void draw_piece(PixelView view, const PixelRect& clip, const CameraModel& camera
       const float cover = std::clamp(dist + 0.5f, 0.0f, 1.0f);
       if (halo > 0 && cover < 1) {
         const float t = std::clamp(1.0f + std::min(dist, 0.0f) / halo, 0.0f, 1.0f);
-        blend(dst, mat.glow_color, glow * t * t * 0.8f * (1 - cover) * piece.alpha);
+        const float halo_a = glow * t * t * 0.8f * (1 - cover) * piece.alpha;
+        if constexpr (kReference)
+          blend(dst, mat.glow_color, halo_a);
+        else
+          blend_fast(dst, mat.glow_color, halo_a);
       }
       if (cover <= 0 || std::fabs(a) < 1e-9f) continue;
       // Where this pixel's line of sight meets the plane, in the piece's 0..1 coordinates.
       const float reach_t = plane / a;
       const float u = std::clamp((u_dot * reach_t - o_ex) * inv_ex2, 0.0f, 1.0f);
       const float v = std::clamp((v_dot * reach_t - o_ey) * inv_ey2, 0.0f, 1.0f);
-      Color c = tex ? sample(*tex, u, v) : Color::white();
-      c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
-      if (piece.caption) {
-        const float m = sample_mask(*piece.caption, (u - box[0]) * inv_bw, (v - box[1]) * inv_bh);
-        if (m > 0) {
-          const Color& k = piece.caption_color;
-          c = {c.r + (k.r - c.r) * m, c.g + (k.g - c.g) * m, c.b + (k.b - c.b) * m,
-               std::max(c.a, m * k.a)};
-        }
-      }
-      if (glow > 0) {
-        const float g = glow * 0.35f;
-        const Color& k = mat.glow_color;
-        c = {c.r + (k.r - c.r) * g, c.g + (k.g - c.g) * g, c.b + (k.b - c.b) * g, c.a};
-      }
-      blend(dst, c, c.a * cover * piece.alpha);
+      if constexpr (kReference)
+        shade_reference(dst, sh, u, v, cover * piece.alpha);
+      else
+        shade_fixed(dst, sh, u, v, cover * piece.alpha);
     }
   }
+}
+
+}  // namespace
+
+void draw_piece(PixelView view, const PixelRect& clip, const CameraModel& camera,
+                const FrameOnSurface& frame, const PieceDraw& piece) {
+  draw_piece_with<false>(view, clip, camera, frame, piece);
+}
+
+void draw_piece_reference(PixelView view, const PixelRect& clip, const CameraModel& camera,
+                          const FrameOnSurface& frame, const PieceDraw& piece) {
+  draw_piece_with<true>(view, clip, camera, frame, piece);
 }
 
 }  // namespace engine

@@ -36,4 +36,9 @@ struct PieceDraw {
 void draw_piece(PixelView view, const PixelRect& clip, const CameraModel& camera,
                 const FrameOnSurface& frame, const PieceDraw& piece);
 
+// The same piece sampled and mixed in floats throughout: slower, the look `draw_piece` is held
+// to within 2 levels per channel.
+void draw_piece_reference(PixelView view, const PixelRect& clip, const CameraModel& camera,
+                          const FrameOnSurface& frame, const PieceDraw& piece);
+
 }  // namespace engine
