@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -224,6 +225,43 @@ struct Shade {
   blend_fast(dst, c, c.a * cover);
 }
 
+// A row's line of sight runs linearly in x; where it meets the piece, in 0..1.
+struct RowSight {
+  float along, along_step, qu, qu_step, qv, qv_step;
+  float plane, o_ex, o_ey, inv_ex2, inv_ey2;
+};
+
+// The piece coordinates of `n` pixels from the row's first, four divisions at a time. `u` and
+// `v` hold n rounded up to 4. A pixel seen edge-on gets a value the caller does not use.
+void row_coordinates(const RowSight& r, int n, float* u, float* v) {
+#if defined(__SSE2__)
+  const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+  const __m128 as = _mm_set1_ps(r.along_step), us = _mm_set1_ps(r.qu_step),
+               vs = _mm_set1_ps(r.qv_step);
+  const __m128 a0 = _mm_set1_ps(r.along), u0 = _mm_set1_ps(r.qu), v0 = _mm_set1_ps(r.qv);
+  const __m128 plane = _mm_set1_ps(r.plane), oex = _mm_set1_ps(r.o_ex), oey = _mm_set1_ps(r.o_ey),
+               iex = _mm_set1_ps(r.inv_ex2), iey = _mm_set1_ps(r.inv_ey2);
+  __m128 k = _mm_setr_ps(0, 1, 2, 3);
+  const __m128 four = _mm_set1_ps(4);
+  for (int i = 0; i < n; i += 4, k = _mm_add_ps(k, four)) {
+    const __m128 t = _mm_div_ps(plane, _mm_add_ps(a0, _mm_mul_ps(k, as)));
+    const __m128 uu =
+        _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(_mm_add_ps(u0, _mm_mul_ps(k, us)), t), oex), iex);
+    const __m128 vv =
+        _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(_mm_add_ps(v0, _mm_mul_ps(k, vs)), t), oey), iey);
+    _mm_storeu_ps(u + i, _mm_min_ps(_mm_max_ps(uu, zero), one));
+    _mm_storeu_ps(v + i, _mm_min_ps(_mm_max_ps(vv, zero), one));
+  }
+#else
+  for (int i = 0; i < n; ++i) {
+    const float k = static_cast<float>(i);
+    const float t = r.plane / (r.along + k * r.along_step);
+    u[i] = std::clamp(((r.qu + k * r.qu_step) * t - r.o_ex) * r.inv_ex2, 0.0f, 1.0f);
+    v[i] = std::clamp(((r.qv + k * r.qv_step) * t - r.o_ey) * r.inv_ey2, 0.0f, 1.0f);
+  }
+#endif
+}
+
 template <bool kReference>
 void draw_piece_with(PixelView view, const PixelRect& clip, const CameraModel& camera,
                      const FrameOnSurface& frame, const PieceDraw& piece) {
@@ -312,6 +350,7 @@ void draw_piece_with(PixelView view, const PixelRect& clip, const CameraModel& c
   const float rx = 1.0f / (frame.scale_x * camera.intrinsics.fx);
   const float o_ex = dot(origin, ex), o_ey = dot(origin, ey);
   const float inv_ex2 = 1.0f / ex2, inv_ey2 = 1.0f / ey2;
+  std::vector<float> us, vs;
   for (int y = area_px.y0; y < area_px.y1; ++y) {
     const float py = static_cast<float>(y) + 0.5f;
     float lo = static_cast<float>(area_px.x0) + 0.5f, hi = static_cast<float>(area_px.x1) - 0.5f;
@@ -343,6 +382,16 @@ void draw_piece_with(PixelView view, const PixelRect& clip, const CameraModel& c
     float qv = dot(ray0, ey), qv_step = dot(step, ey);
     std::array<float, 4> d{};
     for (std::size_t i = 0; i < 4; ++i) d[i] = d0[i] + edges[i].nx * x_first;
+    if constexpr (!kReference) {
+      const auto n = static_cast<std::size_t>(xe - xs + 3) / 4 * 4;
+      if (us.size() < n) {
+        us.resize(n);
+        vs.resize(n);
+      }
+      row_coordinates(
+          {along, along_step, qu, qu_step, qv, qv_step, plane, o_ex, o_ey, inv_ex2, inv_ey2},
+          xe - xs, us.data(), vs.data());
+    }
 
     std::uint8_t* dst = view.row(y) + xs * 4;
     for (int x = xs; x < xe; ++x, dst += 4) {
@@ -363,14 +412,16 @@ void draw_piece_with(PixelView view, const PixelRect& clip, const CameraModel& c
           blend_fast(dst, mat.glow_color, halo_a);
       }
       if (cover <= 0 || std::fabs(a) < 1e-9f) continue;
-      // Where this pixel's line of sight meets the plane, in the piece's 0..1 coordinates.
-      const float reach_t = plane / a;
-      const float u = std::clamp((u_dot * reach_t - o_ex) * inv_ex2, 0.0f, 1.0f);
-      const float v = std::clamp((v_dot * reach_t - o_ey) * inv_ey2, 0.0f, 1.0f);
-      if constexpr (kReference)
+      if constexpr (kReference) {
+        // Where this pixel's line of sight meets the plane, in the piece's 0..1 coordinates.
+        const float reach_t = plane / a;
+        const float u = std::clamp((u_dot * reach_t - o_ex) * inv_ex2, 0.0f, 1.0f);
+        const float v = std::clamp((v_dot * reach_t - o_ey) * inv_ey2, 0.0f, 1.0f);
         shade_reference(dst, sh, u, v, cover * piece.alpha);
-      else
-        shade_fixed(dst, sh, u, v, cover * piece.alpha);
+      } else {
+        shade_fixed(dst, sh, us[static_cast<std::size_t>(x - xs)],
+                    vs[static_cast<std::size_t>(x - xs)], cover * piece.alpha);
+      }
     }
   }
 }
