@@ -96,29 +96,40 @@ std::unique_ptr<CameraPipeline> CameraPipeline::threaded(std::unique_ptr<CameraS
 
 void CameraPipeline::start_worker() {
   // A camera that failed to open has nothing to track, so its tracker is never built.
-  if (source_ && source_->ok()) worker_ = std::thread([this] { run_worker(); });
+  if (!source_ || !source_->ok()) return;
+  if (make_tracker_)
+    builder_ = std::thread([this, make = std::move(make_tracker_)] { build_tracker(make); });
+  worker_ = std::thread([this] { run_worker(); });
 }
 
-void CameraPipeline::build_tracker() {
-  TrackerFactory make = std::move(make_tracker_);
-  make_tracker_ = nullptr;
-  if (!make) return;
+void CameraPipeline::build_tracker(TrackerFactory make) {
   const auto started = std::chrono::steady_clock::now();
+  std::unique_ptr<ImageTracker> tracker;
   try {
-    owned_tracker_ = make();
+    tracker = make();
   } catch (const std::exception& e) {
     log::error(std::string("camera: cannot build the image tracker: ") + e.what());
   }
-  if (!owned_tracker_) {
+  if (!tracker) {
     log::error("camera: no image tracker; the camera is shown but nothing is recognised");
     return;
   }
-  tracker_ = owned_tracker_.get();
-  tracker_ready_ = true;
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                       std::chrono::steady_clock::now() - started)
                       .count();
   log::info("camera: tracker ready after " + std::to_string(ms) + " ms");
+  std::lock_guard lock(mutex_);
+  built_ = std::move(tracker);
+  built_waiting_ = true;
+}
+
+void CameraPipeline::adopt_built_tracker() {
+  if (!built_waiting_) return;
+  std::lock_guard lock(mutex_);
+  owned_tracker_ = std::move(built_);
+  tracker_ = owned_tracker_.get();
+  built_waiting_ = false;
+  tracker_ready_ = true;
 }
 
 std::unique_ptr<CameraPipeline> CameraPipeline::synchronous(ImageTracker& tracker,
@@ -149,6 +160,8 @@ void CameraPipeline::stop() {
   }
   wake_.notify_all();
   if (worker_.joinable()) worker_.join();
+  // Learning cannot be interrupted: a pipeline closed meanwhile waits for it to finish.
+  if (builder_.joinable()) builder_.join();
 }
 
 bool CameraPipeline::source_ok() const {
@@ -170,6 +183,7 @@ bool CameraPipeline::step_once(CameraFrame& scratch) {
   } else {
     scratch = CameraFrame{};
   }
+  adopt_built_tracker();
   TrackedImagesChanged report;
   if (tracker_) {
     report = tracker_->process(scratch, intrinsics);
@@ -204,7 +218,6 @@ void CameraPipeline::run_worker() {
   const auto period = max_fps_ > 0 ? std::chrono::duration_cast<Clock::duration>(
                                          std::chrono::duration<double>(1.0 / max_fps_))
                                    : Clock::duration::zero();
-  build_tracker();
   CameraFrame scratch;
   auto next = Clock::now();
   while (!stopping_) {

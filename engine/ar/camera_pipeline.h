@@ -34,8 +34,9 @@ namespace engine {
 //   runs the real tracker frame-locked for repeatable end-to-end runs.
 //
 // Learning the reference pictures takes a real tracker a good part of a second, so a threaded
-// pipeline can be given a factory instead of a built tracker: the worker builds it before its
-// first frame, the scene opens without waiting, and nothing is reported until it is ready.
+// pipeline can be given a factory instead of a built tracker: a second worker builds it, the
+// scene opens without waiting and shows the camera meanwhile, and nothing is reported until
+// the tracker is ready.
 class CameraPipeline : public ImageTracker {
  public:
   // `max_fps` > 0 paces sources that would otherwise run flat out (a video file, the virtual
@@ -99,8 +100,10 @@ class CameraPipeline : public ImageTracker {
   CameraPipeline(CameraSource* source, ImageTracker* tracker, ReferenceImageLibrary library);
   void start_worker();
   void run_worker();
-  // Worker only: runs the factory, if any, once.
-  void build_tracker();
+  // Builder thread: runs the factory once and leaves the tracker in built_.
+  void build_tracker(TrackerFactory make);
+  // Whoever steps frames: starts using the built tracker once there is one.
+  void adopt_built_tracker();
   // Reads, processes and converts one frame; false when the source has nothing more.
   bool step_once(CameraFrame& scratch);
   void enqueue(TrackedImagesChanged report, std::shared_ptr<const Texture> picture,
@@ -133,7 +136,10 @@ class CameraPipeline : public ImageTracker {
   std::atomic<bool> stopping_{false};
   std::atomic<std::uint64_t> frames_tracked_{0};
   std::atomic<bool> tracker_ready_{false};
+  std::atomic<bool> built_waiting_{false};
+  std::unique_ptr<ImageTracker> built_;  // under mutex_
   std::thread worker_;
+  std::thread builder_;
 
   // Main thread only.
   std::shared_ptr<const Texture> picture_;

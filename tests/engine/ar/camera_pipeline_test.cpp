@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -166,12 +166,13 @@ struct Latch {
   }
 };
 
-TEST(CameraPipeline, ThreadedPipelineOpensAtOnceAndReportsOnceItsTrackerIsBuilt) {
+TEST(CameraPipeline, ThreadedPipelineOpensAtOnceShowsTheCameraAndReportsOnceItsTrackerIsBuilt) {
   Latch latch;
   // Construction would deadlock here if it waited for the factory, which only returns once
   // the test has polled the pipeline.
   auto pipeline = CameraPipeline::threaded(
-      std::make_unique<CountingSource>(50), ar_test::poster_library(3), [&latch] {
+      std::make_unique<CountingSource>(std::numeric_limits<int>::max()), ar_test::poster_library(3),
+      [&latch] {
         latch.enter_and_wait();
         auto tracker = std::make_unique<ScriptedImageTracker>(ar_test::poster_library(3));
         tracker->show("2", {{0, 0, 1}, {}});
@@ -183,37 +184,24 @@ TEST(CameraPipeline, ThreadedPipelineOpensAtOnceAndReportsOnceItsTrackerIsBuilt)
   EXPECT_EQ(pipeline->reference_library().count(), 3u);
   EXPECT_EQ(pipeline->reference_library().name(1), "2");
 
-  latch.wait_entered();  // the worker is building the tracker
-  pipeline->poll();
+  latch.wait_entered();  // the tracker is being built
+  while (!pipeline->picture()) {
+    pipeline->poll();
+    std::this_thread::yield();
+  }
   EXPECT_FALSE(pipeline->tracker_ready());
   EXPECT_TRUE(heard.reports.empty());
   EXPECT_TRUE(pipeline->trackables().empty());
   EXPECT_EQ(pipeline->frames_tracked(), 0u);
 
   latch.release();
-  while (pipeline->frames_tracked() < 50) std::this_thread::yield();
+  while (pipeline->frames_tracked() < 3) std::this_thread::yield();
   pipeline->stop();
   pipeline->poll();
   EXPECT_TRUE(pipeline->tracker_ready());
   EXPECT_EQ(heard.added(), std::vector<std::string>{"2"});
   ASSERT_EQ(pipeline->trackables().size(), 1u);
-  EXPECT_NE(pipeline->picture(), nullptr);
 }
-
-// Says when the worker has read past its last frame.
-class DrainingSource : public CountingSource {
- public:
-  DrainingSource(int count, std::atomic<bool>& drained)
-      : CountingSource(count), drained_(drained) {}
-  bool read(CameraFrame& frame) override {
-    if (CountingSource::read(frame)) return true;
-    drained_ = true;
-    return false;
-  }
-
- private:
-  std::atomic<bool>& drained_;
-};
 
 TEST(CameraPipeline, TrackerThatCannotBeBuiltLeavesTheCameraShowingAndReportsNothing) {
   const std::vector<std::pair<const char*, CameraPipeline::TrackerFactory>> cases = {
@@ -226,13 +214,18 @@ TEST(CameraPipeline, TrackerThatCannotBeBuiltLeavesTheCameraShowingAndReportsNot
   for (const auto& [label, factory] : cases) {
     SCOPED_TRACE(label);
     engine::log::LogCapture log;
-    std::atomic<bool> drained{false};
-    auto pipeline = CameraPipeline::threaded(std::make_unique<DrainingSource>(5, drained),
-                                             ar_test::poster_library(1), factory);
+    // An endless source, so only the builder logs while the threads run (a capture takes
+    // one writer at a time); the log is read once stop() has joined them.
+    auto pipeline =
+        CameraPipeline::threaded(std::make_unique<CountingSource>(std::numeric_limits<int>::max()),
+                                 ar_test::poster_library(1), factory);
     Heard heard;
     pipeline->subscribe([&](const TrackedImagesChanged& r) { heard.reports.push_back(r); });
-    while (!drained) std::this_thread::yield();
-    pipeline->stop();  // the log is read only once the worker has been joined
+    while (!pipeline->picture()) {
+      pipeline->poll();
+      std::this_thread::yield();
+    }
+    pipeline->stop();
     pipeline->poll();
     EXPECT_FALSE(pipeline->tracker_ready());
     EXPECT_TRUE(heard.reports.empty());
