@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "engine/log/log_capture.h"
@@ -15,18 +16,20 @@ namespace {
 
 struct LogState {
   std::shared_ptr<spdlog::logger> logger;
+  // Lines come from any thread (camera and server workers log too).
+  std::mutex captures_mutex;
   std::vector<LogCapture*> captures;
+
+  LogState() {
+    auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+    logger = std::make_shared<spdlog::logger>("game", sink);
+    logger->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
+    logger->set_level(spdlog::level::info);
+  }
 };
 
 LogState& state() {
-  static LogState s = [] {
-    LogState st;
-    auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
-    st.logger = std::make_shared<spdlog::logger>("game", sink);
-    st.logger->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
-    st.logger->set_level(spdlog::level::info);
-    return st;
-  }();
+  static LogState s;
   return s;
 }
 
@@ -82,6 +85,7 @@ void write(Level level, std::string_view message) {
   auto& s = state();
   const std::string line = escaped(message);
   s.logger->log(to_spdlog(level), "{}", line);
+  std::lock_guard lock(s.captures_mutex);
   for (LogCapture* capture : s.captures) capture->append(level, line);
 }
 
@@ -107,12 +111,30 @@ void set_file(const std::string& path) {
 }
 
 LogCapture::LogCapture() {
-  state().captures.push_back(this);
+  auto& s = state();
+  std::lock_guard lock(s.captures_mutex);
+  s.captures.push_back(this);
 }
 
 LogCapture::~LogCapture() {
-  auto& c = state().captures;
-  c.erase(std::remove(c.begin(), c.end(), this), c.end());
+  auto& s = state();
+  std::lock_guard lock(s.captures_mutex);
+  s.captures.erase(std::remove(s.captures.begin(), s.captures.end(), this), s.captures.end());
+}
+
+void LogCapture::append(Level level, std::string_view text) {
+  std::lock_guard lock(mutex_);
+  lines_.push_back({level, std::string(text)});
+}
+
+std::vector<LogLine> LogCapture::lines() const {
+  std::lock_guard lock(mutex_);
+  return lines_;
+}
+
+void LogCapture::clear() {
+  std::lock_guard lock(mutex_);
+  lines_.clear();
 }
 
 bool LogCapture::contains(std::string_view fragment) const {
@@ -120,12 +142,14 @@ bool LogCapture::contains(std::string_view fragment) const {
 }
 
 int LogCapture::count(std::string_view fragment) const {
+  std::lock_guard lock(mutex_);
   return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) {
     return l.text.find(fragment) != std::string::npos;
   }));
 }
 
 int LogCapture::count(Level level) const {
+  std::lock_guard lock(mutex_);
   return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
                                         [&](const LogLine& l) { return l.level == level; }));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +14,8 @@ struct LogLine {
   std::string text;
 };
 
-// Collects every line written while it lives, so tests can assert what was logged.
+// Collects every line written while it lives, so tests can assert what was logged. Workers may
+// log while a test reads, so the lines are handed out as a copy.
 class LogCapture {
  public:
   LogCapture();
@@ -21,15 +23,16 @@ class LogCapture {
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
 
-  const std::vector<LogLine>& lines() const { return lines_; }
+  std::vector<LogLine> lines() const;
   bool contains(std::string_view fragment) const;
   int count(std::string_view fragment) const;
   int count(Level level) const;
-  void clear() { lines_.clear(); }
+  void clear();
 
-  void append(Level level, std::string_view text) { lines_.push_back({level, std::string(text)}); }
+  void append(Level level, std::string_view text);
 
  private:
+  mutable std::mutex mutex_;
   std::vector<LogLine> lines_;
 };
 
