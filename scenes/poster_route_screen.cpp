@@ -1,5 +1,7 @@
 #include "scenes/poster_route_screen.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "engine/core/scene.h"
@@ -133,9 +135,12 @@ QuestionUI& make_question(engine::SceneObject& quiz, const CharacterLook& look, 
              {0, -style::kPanelPadding}, style::kIconButtonSize);
   engine::RectTransform& who =
       make_rect(panel.object(), "Title", {0.5f, 1.0f}, {0, -216}, {kInner, 64});
-  add_label(who.object(), "PERGUNTA DE " + std::string(look.name), style::kBodySize, true,
-            look.color)
-      .auto_size = true;
+  // Headings are upper case throughout; the hosts' names are plain ASCII.
+  std::string host(look.name);
+  std::transform(host.begin(), host.end(), host.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  add_label(who.object(), "PERGUNTA DE " + host, style::kBodySize, true, look.color).auto_size =
+      true;
   engine::RectTransform& body =
       make_rect(panel.object(), "Question", {0.5f, 1.0f}, {0, -304}, {kInner, 400});
   engine::Label& q =
