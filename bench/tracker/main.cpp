@@ -1,8 +1,9 @@
 // Tracker benchmark: the natural-feature tracker against a plain per-frame ORB + homography
 // detector on a synthetic suite of the game's pictures and of photographs that are not our art,
 // one core, 640x480.
-//   bench_tracker [--quick] [--assets DIR]
+//   bench_tracker [--quick] [--assets DIR] [--only NAME]
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -75,6 +76,11 @@ engine::CameraFrame scene_backdrop(unsigned seed, int width, int height, int dis
 
 struct Run {
   bool verbose = false;
+  // Runs only the scenarios and parts whose names contain this (all when empty).
+  std::string only;
+  bool wanted(const std::string& name) const {
+    return only.empty() || name.find(only) != std::string::npos;
+  }
   engine::FeatureTrackerOptions options;
   // Keyed by (picture set, sequence kind); set 0 is the game's art, 1 the photographs.
   std::map<std::pair<int, int>, std::pair<bench::TrackerMetrics, bench::TrackerMetrics>> by_kind;
@@ -99,12 +105,16 @@ std::vector<engine::Vec2> cover_in_frame(const std::vector<engine::Vec2>& cover,
 }
 
 void run_suite(const engine::ReferenceImageLibrary& lib, int set, bool quick, Run& run) {
+  const auto suite = bench::make_suite(lib, quick);
+  if (std::none_of(suite.begin(), suite.end(),
+                   [&](const bench::Sequence& s) { return run.wanted(bench::kind_name(s.kind)); }))
+    return;
   engine::FeatureImageTracker tracker(lib, run.options);
   bench::OrbReferenceDetector reference(lib);
   engine::VirtualCamera camera(lib);
-  const auto suite = bench::make_suite(lib, quick);
   const std::size_t n = lib.count();
   for (const auto& seq : suite) {
+    if (!run.wanted(bench::kind_name(seq.kind))) continue;
     camera.set_background(scene_backdrop(seq.seed, 640, 480, 2));
     tracker.reset();
     run.ours.begin_sequence(seq.kind, n);
@@ -280,7 +290,7 @@ void scenario_lines(const Run& run) {
 int main(int argc, char** argv) {
   bool quick = false;
   bool verbose = false;
-  std::string assets;
+  std::string assets, only;
   // Tuning knobs, for measuring alternatives to the defaults.
   int detect_side = 0, frame_features = 0;
   bool tilted = true;
@@ -297,10 +307,16 @@ int main(int argc, char** argv) {
       tilted = false;
     } else if (std::strcmp(argv[i], "--assets") == 0 && i + 1 < argc) {
       assets = argv[++i];
+    } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
+      only = argv[++i];
     } else {
       std::fprintf(stderr,
-                   "usage: bench_tracker [--quick] [--verbose] [--assets DIR] [--detect-side N]\n"
-                   "                     [--frame-features N] [--no-tilted-views]\n");
+                   "usage: bench_tracker [--quick] [--verbose] [--assets DIR] [--only NAME]\n"
+                   "                     [--detect-side N] [--frame-features N] "
+                   "[--no-tilted-views]\n"
+                   "  --only NAME runs the scenarios whose names contain NAME (e.g. motion-blur,\n"
+                   "  covered, four-images) and the parts named so: negatives, large-library,\n"
+                   "  detector-choice, steep-entry\n");
       return 2;
     }
   }
@@ -313,6 +329,7 @@ int main(int argc, char** argv) {
 
   Run run;
   run.verbose = verbose;
+  run.only = only;
   if (detect_side > 0) run.options.detect_max_side = detect_side;
   if (frame_features > 0) run.options.frame_features = frame_features;
   run.options.learn_tilted_views = tilted;
@@ -329,11 +346,15 @@ int main(int argc, char** argv) {
   }
   std::fflush(stdout);
   const int negatives = quick ? 1000 : 10000;
-  run_negatives(images.library, negatives, run);
+  const bool with_negatives = run.wanted("negatives");
+  if (with_negatives) run_negatives(images.library, negatives, run);
   double big_ms = 0, big_ref_ms = 0, big_found = 0, big_ref_found = 0;
   const int large = quick ? 250 : 1000;
-  run_large_library(images.library, large, quick ? 2 : 5, run.options, big_ms, big_ref_ms,
-                    big_found, big_ref_found);
+  const bool with_large = run.wanted("large-library");
+  if (with_large) {
+    run_large_library(images.library, large, quick ? 2 : 5, run.options, big_ms, big_ref_ms,
+                      big_found, big_ref_found);
+  }
 
   if (run.verbose) {
     for (const auto& [key, m] : run.by_kind) {
@@ -350,58 +371,77 @@ int main(int argc, char** argv) {
           m.second.mean_ms_all());
     }
   }
-  const bench::DetectorChoice choice = bench::compare_detectors(images.library, quick);
-  std::printf(
-      "(detector choice: %d frames, one picture each, tilts 0-60 degrees, 10-45%% of the "
-      "frame; reference column is ORB)\n",
-      choice.frames);
-  line("tracker akaze frames located within 5 px", 100 * choice.akaze_found, 100 * choice.orb_found,
-       "%", ">=", 0);
-  line("tracker akaze ms per frame detect and match", choice.akaze_ms, choice.orb_ms, "ms",
-       "<=", 1e9);
-  const bench::SteepEntry steep = bench::steep_entry(images.library, run.options, quick);
-  std::printf("(steep entry: %d appearances already tilted 55-60 degrees)\n", steep.cases);
-  line("tracker steep entries found within 3 frames", 100 * steep.ours, 100 * steep.reference, "%",
-       ">=", 0);
+  if (run.wanted("detector-choice")) {
+    const bench::DetectorChoice choice = bench::compare_detectors(images.library, quick);
+    std::printf(
+        "(detector choice: %d frames, one picture each, tilts 0-60 degrees, 10-45%% of the "
+        "frame; reference column is ORB)\n",
+        choice.frames);
+    line("tracker akaze frames located within 5 px", 100 * choice.akaze_found,
+         100 * choice.orb_found, "%", ">=", 0);
+    line("tracker akaze ms per frame detect and match", choice.akaze_ms, choice.orb_ms, "ms",
+         "<=", 1e9);
+  }
+  if (run.wanted("steep-entry")) {
+    const bench::SteepEntry steep = bench::steep_entry(images.library, run.options, quick);
+    std::printf("(steep entry: %d appearances already tilted 55-60 degrees)\n", steep.cases);
+    line("tracker steep entries found within 3 frames", 100 * steep.ours, 100 * steep.reference,
+         "%", ">=", 0);
+  }
   const auto& o = run.ours;
   const auto& r = run.reference;
   double detect_ms = 0;
   for (double d : run.ours_detect_ms) detect_ms += d;
   detect_ms /= std::max<std::size_t>(1, run.ours_detect_ms.size());
 
-  scenario_lines(run);
-  line("tracker frames within 5 px", 100 * o.share_within(5), 100 * r.share_within(5), "%",
-       ">=", 97);
-  line("tracker frames within 15 px", 100 * o.share_within(15), 100 * r.share_within(15), "%",
-       ">=", 99);
-  line("tracker median corner error", o.median_error(), r.median_error(), "px", "<=", 0.5);
-  line("tracker jitter when still", o.jitter(), r.jitter(), "px", "<=", 0.5);
-  line("tracker worst frames to added", o.worst_add_latency(), r.worst_add_latency(), "frames",
-       "<=", 3);
-  line("tracker appearances added within 3 frames", 100 * o.share_added_within(3),
-       100 * r.share_added_within(3), "%", ">=", 100);
-  line("tracker worst frames to removed", o.worst_remove_latency(), r.worst_remove_latency(),
-       "frames", "<=", 5);
-  line("tracker disappearances removed within 5 frames", 100 * o.share_removed_within(5),
-       100 * r.share_removed_within(5), "%", ">=", 100);
-  std::printf("(%d frames without any library picture)\n", o.negative_frames());
-  line("tracker false report frames without the images", o.negative_false_frames(),
-       r.negative_false_frames(), "frames", "<=", 0);
-  line("tracker swap mix-up frames", o.swap_mixups(), r.swap_mixups(), "frames", "<=", 0);
-  line("tracker tracking reported out of view", o.false_frames_in_view_sequences(),
-       r.false_frames_in_view_sequences(), "frames", "<=", 0);
-  line("tracker ms per tracked frame with 4 images", o.mean_ms_four_tracked(),
-       r.mean_ms_four_sequences(), "ms", "<=", 8);
-  const std::string over_game =
-      "tracker ms per detection over " + std::to_string(images.library.count()) + " references";
-  line(over_game.c_str(), detect_ms, r.mean_ms_all(), "ms", "<=", 25);
-  const std::string over_large =
-      "tracker ms per detection over " + std::to_string(large) + " references";
-  const std::string found_large = "tracker found among " + std::to_string(large) + " references";
-  line(over_large.c_str(), big_ms, big_ref_ms, "ms", "<=", 120);
-  line(found_large.c_str(), 100 * big_found, 100 * big_ref_found, "%", ">=", 0);
-  line("tracker ms per frame over the suite", o.mean_ms_all(), r.mean_ms_all(), "ms", "<=", 1e9);
-  line("tracker ms per frame at 320x240 without images", o.mean_ms_negative(), r.mean_ms_negative(),
-       "ms", "<=", 1e9);
+  // With --only, the figures of the parts left out are not printed rather than printed empty.
+  if (!run.by_kind.empty()) {
+    if (!run.only.empty())
+      std::printf("(suite figures over the scenarios matching \"%s\")\n", run.only.c_str());
+    scenario_lines(run);
+    line("tracker frames within 5 px", 100 * o.share_within(5), 100 * r.share_within(5), "%",
+         ">=", 97);
+    line("tracker frames within 15 px", 100 * o.share_within(15), 100 * r.share_within(15), "%",
+         ">=", 99);
+    line("tracker median corner error", o.median_error(), r.median_error(), "px", "<=", 0.5);
+    line("tracker jitter when still", o.jitter(), r.jitter(), "px", "<=", 0.5);
+    line("tracker worst frames to added", o.worst_add_latency(), r.worst_add_latency(), "frames",
+         "<=", 3);
+    line("tracker appearances added within 3 frames", 100 * o.share_added_within(3),
+         100 * r.share_added_within(3), "%", ">=", 100);
+    line("tracker worst frames to removed", o.worst_remove_latency(), r.worst_remove_latency(),
+         "frames", "<=", 5);
+    line("tracker disappearances removed within 5 frames", 100 * o.share_removed_within(5),
+         100 * r.share_removed_within(5), "%", ">=", 100);
+  }
+  if (with_negatives) {
+    std::printf("(%d frames without any library picture)\n", o.negative_frames());
+    line("tracker false report frames without the images", o.negative_false_frames(),
+         r.negative_false_frames(), "frames", "<=", 0);
+  }
+  if (!run.by_kind.empty()) {
+    line("tracker swap mix-up frames", o.swap_mixups(), r.swap_mixups(), "frames", "<=", 0);
+    line("tracker tracking reported out of view", o.false_frames_in_view_sequences(),
+         r.false_frames_in_view_sequences(), "frames", "<=", 0);
+    line("tracker ms per tracked frame with 4 images", o.mean_ms_four_tracked(),
+         r.mean_ms_four_sequences(), "ms", "<=", 8);
+    const std::string over_game =
+        "tracker ms per detection over " + std::to_string(images.library.count()) + " references";
+    line(over_game.c_str(), detect_ms, r.mean_ms_all(), "ms", "<=", 25);
+  }
+  if (with_large) {
+    const std::string over_large =
+        "tracker ms per detection over " + std::to_string(large) + " references";
+    const std::string found_large = "tracker found among " + std::to_string(large) + " references";
+    line(over_large.c_str(), big_ms, big_ref_ms, "ms", "<=", 120);
+    line(found_large.c_str(), 100 * big_found, 100 * big_ref_found, "%", ">=", 0);
+  }
+  if (!run.by_kind.empty()) {
+    line("tracker ms per frame over the suite", o.mean_ms_all(), r.mean_ms_all(), "ms", "<=", 1e9);
+  }
+  if (with_negatives) {
+    line("tracker ms per frame at 320x240 without images", o.mean_ms_negative(),
+         r.mean_ms_negative(), "ms", "<=", 1e9);
+  }
   return 0;
 }
