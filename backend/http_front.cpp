@@ -15,6 +15,8 @@
 #include <cerrno>
 #include <optional>
 
+#include "engine/log/log.h"
+
 namespace backend {
 
 using Clock = std::chrono::steady_clock;
@@ -109,17 +111,17 @@ void HttpFront::Run() {
     }
     std::vector<std::unique_ptr<Connection>> back;
     std::vector<std::string> gone;
-    bool drained = false;
     {
       std::lock_guard lock(mutex_);
       back.swap(returned_);
       gone.swap(closed_addresses_);
-      drained = queue_.empty() && busy_ == 0;
     }
     for (const std::string& address : gone)
       if (--per_address_[address] <= 0) per_address_.erase(address);
     for (auto& c : back) {
-      if (stopping_) {
+      // While draining, a connection back from a worker stays only for a request already
+      // sent behind the one answered.
+      if (stopping_ && c->buffer.empty()) {
         Close(std::move(c));
         continue;
       }
@@ -133,29 +135,47 @@ void HttpFront::Run() {
       if (!kept.buffer.empty()) Read(kept);  // a request sent right behind the last
     }
     Sweep();
-    if (stopping_) {
-      if (listener_ >= 0) {
-        ::epoll_ctl(epoll_, EPOLL_CTL_DEL, listener_, nullptr);
-        ::close(listener_);
-        listener_ = -1;
-      }
-      // Connections between requests, or still sending one, are not waited for.
-      while (!waiting_.empty()) {
-        auto c = std::move(waiting_.begin()->second);
-        waiting_.erase(waiting_.begin());
-        Close(std::move(c));
-      }
-      std::lock_guard lock(mutex_);
-      if (drained && returned_.empty() && queue_.empty() && busy_ == 0) break;
-    }
+    if (stopping_ && Drain()) break;
   }
   {
-    // Taken so no worker is between its check of `stopping_` and its wait.
+    // Taken so no worker is between its check of `finished_` and its wait.
     std::lock_guard lock(mutex_);
+    finished_ = true;
   }
   work_ready_.notify_all();
   for (auto& t : workers_) t.join();
   workers_.clear();
+}
+
+bool HttpFront::Drain() {
+  if (listener_ >= 0) {
+    ::epoll_ctl(epoll_, EPOLL_CTL_DEL, listener_, nullptr);
+    ::close(listener_);
+    listener_ = -1;
+  }
+  // Connections between requests are closed; a request still arriving is read on, to be
+  // answered, until its deadline (Sweep answers it 408 then).
+  std::vector<int> idle;
+  std::size_t arriving = 0;
+  for (const auto& [fd, c] : waiting_) {
+    if (c->first_byte)
+      ++arriving;
+    else
+      idle.push_back(fd);
+  }
+  for (int fd : idle) {
+    auto c = std::move(waiting_[fd]);
+    waiting_.erase(fd);
+    Close(std::move(c));
+  }
+  std::lock_guard lock(mutex_);
+  if (!drain_announced_) {
+    drain_announced_ = true;
+    engine::log::info("account-server: no new connections; finishing " +
+                      std::to_string(arriving + queue_.size() + static_cast<std::size_t>(busy_)) +
+                      " requests in flight");
+  }
+  return waiting_.empty() && returned_.empty() && queue_.empty() && busy_ == 0;
 }
 
 void HttpFront::Accept() {
@@ -256,11 +276,10 @@ void HttpFront::Dispatch(std::unique_ptr<Connection> c) {
 void HttpFront::Work() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    work_ready_.wait(lock, [this] { return !queue_.empty() || stopping_; });
-    if (queue_.empty()) {
-      if (stopping_) return;
-      continue;
-    }
+    // Workers stay until the drain is over: a request still arriving when the stop came is
+    // queued after it.
+    work_ready_.wait(lock, [this] { return !queue_.empty() || finished_; });
+    if (queue_.empty()) return;
     auto c = std::move(queue_.front());
     queue_.pop_front();
     ++busy_;

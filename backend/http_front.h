@@ -24,7 +24,8 @@ namespace backend {
 // trickles bytes holds no worker and is cut off; idle keep-alive connections wait there too.
 // Whole requests go to a bounded pool of workers; when its queue is full the answer is 503
 // with "Retry-After". Each client address may hold a bounded number of connections. Stop
-// drains: no new connections or requests, the ones in flight are answered, then it returns.
+// drains: no new connections, idle ones closed, the requests in flight (a request still
+// arriving within its deadline too) answered, then it returns.
 class HttpFront {
  public:
   struct Settings {
@@ -61,6 +62,8 @@ class HttpFront {
   void Answer(Connection& c);
   void Refuse(Connection& c, int status);
   void Sweep();
+  // One step of the stop: true once nothing is left in flight.
+  bool Drain();
   void Close(std::unique_ptr<Connection> c);
   void Wake();
 
@@ -80,6 +83,8 @@ class HttpFront {
   std::vector<std::unique_ptr<Connection>> returned_;  // back from the workers
   std::vector<std::string> closed_addresses_;          // closed by workers, to uncount
   int busy_ = 0;
+  bool finished_ = false;  // the drain is over: workers leave
+  bool drain_announced_ = false;
   std::vector<std::thread> workers_;
 };
 

@@ -1,18 +1,26 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/net/http_client.h"
+#include "tests/backend/loopback_client.h"
+#include "tests/backend/temp_folder.h"
 #include "tests/engine/net/support/pump.h"
 
 extern char** environ;
@@ -88,6 +96,152 @@ TEST(ServerProcess, PrintsItsPortServesAndStopsOnSigterm) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   ::close(out[0]);
   EXPECT_TRUE(std::filesystem::exists(data / "accounts.sqlite3"));
+  std::error_code ec;
+  std::filesystem::remove_all(data, ec);
+}
+
+// A plain connection from 127.0.0.2 to the server, for requests sent in pieces.
+struct RawConnection {
+  int fd = -1;
+  explicit RawConnection(int port) {
+    fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    ::inet_pton(AF_INET, "127.0.0.2", &from.sin_addr);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<uint16_t>(port));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+      ::close(fd);
+      fd = -1;
+    }
+  }
+  ~RawConnection() {
+    if (fd >= 0) ::close(fd);
+  }
+  bool Send(const std::string& bytes) const {
+    return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+           static_cast<ssize_t>(bytes.size());
+  }
+  // What the server sends until `enough` holds or it closes, waiting on the socket.
+  std::string Receive(const std::function<bool(const std::string&)>& enough) const {
+    std::string got;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!enough(got) && std::chrono::steady_clock::now() < deadline) {
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 100) <= 0) continue;
+      char buffer[4096];
+      const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      got.append(buffer, static_cast<std::size_t>(n));
+    }
+    return got;
+  }
+};
+
+// SIGTERM drains: requests in flight when it arrives are answered (here two sign-ins whose
+// bodies are still on their way, so they are hashed after the signal), new connections are
+// refused, and the process exits 0. The test moves on server events: the "100 Continue" that
+// shows a request's head was read, and the log line that says the listener is closed.
+TEST(ServerProcess, SigtermAnswersTheRequestsInFlightThenExits) {
+  const char* binary_root = std::getenv("GAME_BINARY_ROOT");
+  ASSERT_NE(binary_root, nullptr);
+  const std::string binary = std::string(binary_root) + "/backend/account_server";
+  const auto data = backend_test::TempFolder("account-server-drain-");
+  int out[2], err[2];
+  ASSERT_EQ(::pipe(out), 0);
+  ASSERT_EQ(::pipe(err), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addclose(&actions, err[0]);
+  const std::string data_arg = data.string();
+  const char* argv[] = {binary.c_str(),   "--port",      "0",       "--data",
+                        data_arg.c_str(), "--hash-cost", "minimal", nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, binary.c_str(), &actions, nullptr, const_cast<char**>(argv), environ),
+            0);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  ::close(err[1]);
+  auto listening = ReadLine(out[0], std::chrono::seconds(10));
+  ASSERT_TRUE(listening.has_value());
+  const int port = std::stoi(listening->substr(listening->rfind(':') + 1));
+  const backend_test::LoopbackClient client("127.0.0.3", port);
+  auto created = client.Send(
+      "POST", "/users",
+      R"({"name":"Ana","phone":"1","email":"ana@example.com","password":"segredo1","hasAcceptedTerms":true})");
+  ASSERT_TRUE(created.has_value());
+  ASSERT_EQ(created->status, 201);
+
+  struct InFlight {
+    std::string body;
+    const char* answer;
+  } requests[] = {
+      {R"({"username":"ana@example.com","password":"segredo1"})", "HTTP/1.1 200"},
+      {R"({"username":"ana@example.com","password":"errada"})", "HTTP/1.1 401"},
+  };
+  std::vector<std::unique_ptr<RawConnection>> connections;
+  for (const InFlight& r : requests) {
+    connections.push_back(std::make_unique<RawConnection>(port));
+    const RawConnection& c = *connections.back();
+    ASSERT_GE(c.fd, 0);
+    ASSERT_TRUE(
+        c.Send("POST /auth/local HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+               "Content-Type: application/json\r\nExpect: 100-continue\r\n"
+               "Content-Length: " +
+               std::to_string(r.body.size()) + "\r\n\r\n"));
+    const std::string interim =
+        c.Receive([](const std::string& got) { return got.find("\r\n\r\n") != got.npos; });
+    ASSERT_EQ(interim.rfind("HTTP/1.1 100", 0), 0u) << interim;
+  }
+  // An idle keep-alive connection is not a request in flight: it is closed by the drain.
+  RawConnection idle(port);
+  ASSERT_TRUE(idle.Send("GET /users/me HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+  ASSERT_EQ(idle.Receive([](const std::string& got) { return got.find("\r\n\r\n") != got.npos; })
+                .rfind("HTTP/1.1 401", 0),
+            0u);
+
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  bool draining = false;
+  while (!draining) {
+    auto line = ReadLine(err[0], std::chrono::seconds(20));
+    ASSERT_TRUE(line.has_value()) << "no drain line";
+    draining = line->find("no new connections") != std::string::npos;
+  }
+  EXPECT_LT(RawConnection(port).fd, 0) << "a new connection after the stop";
+  EXPECT_EQ(idle.Receive([](const std::string&) { return false; }), "");
+
+  for (std::size_t i = 0; i < connections.size(); ++i) {
+    SCOPED_TRACE(requests[i].body);
+    ASSERT_TRUE(connections[i]->Send(requests[i].body));
+    const std::string answer = connections[i]->Receive([](const std::string&) { return false; });
+    EXPECT_EQ(answer.rfind(requests[i].answer, 0), 0u) << answer;
+    EXPECT_NE(answer.find("Connection: close"), std::string::npos) << answer;
+  }
+
+  // The process ends by itself once the drain is over: its standard error closes (waited on,
+  // bounded), then its status is read.
+  bool closed = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!closed && std::chrono::steady_clock::now() < deadline) {
+    pollfd p{err[0], POLLIN, 0};
+    if (::poll(&p, 1, 100) <= 0) continue;
+    char sink[512];
+    closed = ::read(err[0], sink, sizeof sink) <= 0;
+  }
+  if (!closed) ::kill(pid, SIGKILL);
+  EXPECT_TRUE(closed) << "the server did not exit after draining";
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ::close(out[0]);
+  ::close(err[0]);
   std::error_code ec;
   std::filesystem::remove_all(data, ec);
 }
