@@ -24,7 +24,9 @@ void FeatureIndex::build(const std::vector<ReferenceModel>& models) {
   models_ = static_cast<int>(models.size());
   rows_ = static_cast<int>(owners_.size());
   if (rows_ == 0) return;
-  cv::vconcat(parts, all_);
+  cv::Mat rows;
+  cv::vconcat(parts, rows);
+  all_ = DescriptorBlocks(rows);
 }
 
 std::vector<std::vector<ModelMatch>> FeatureIndex::match(const cv::Mat& frame_descriptors,

@@ -7,6 +7,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/features2d.hpp>
 
+#include "engine/ar/opencv/descriptor_blocks.h"
 #include "engine/ar/opencv/reference_model.h"
 
 namespace engine::cvx {
@@ -32,7 +33,7 @@ class FeatureIndex {
     cv::Point2f ref_pt;
   };
   std::vector<Owner> owners_;
-  cv::Mat all_;
+  DescriptorBlocks all_;
   int rows_ = 0;
   int models_ = 0;
 };

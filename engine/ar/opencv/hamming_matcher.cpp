@@ -1,68 +1,170 @@
 #include "engine/ar/opencv/hamming_matcher.h"
 
 #include <algorithm>
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace engine::cvx {
 namespace {
 
+using Query = std::array<std::uint64_t, DescriptorBlocks::kWords>;
+constexpr int kLanes = DescriptorBlocks::kRows;
+// Train rows are searched a slice at a time by every query, so the slice stays in the core's
+// own cache instead of streaming the whole set from memory once per query (128 KiB).
+constexpr int kSliceBlocks = 512;
+
+struct Search {
+  const std::vector<Query>& queries;
+  const DescriptorBlocks& train;
+  int k;
+  std::vector<Neighbours>& best;
+  std::vector<int>& worst;  // per query: distance a row must beat to enter its list
+};
+
+inline __attribute__((always_inline)) void offer(Search& s, std::size_t q, int index, int d) {
+  if (d >= s.worst[q] || index >= s.train.rows()) return;
+  Neighbours& best = s.best[q];
+  int slot = s.k - 1;
+  while (slot > 0 && best[static_cast<std::size_t>(slot - 1)].distance > d) {
+    best[static_cast<std::size_t>(slot)] = best[static_cast<std::size_t>(slot - 1)];
+    --slot;
+  }
+  best[static_cast<std::size_t>(slot)] = {index, d};
+  s.worst[q] = best[static_cast<std::size_t>(s.k - 1)].distance;
+}
+
 // Inlined into both entry points below, so the one built for the population-count instruction
 // really uses it.
-inline __attribute__((always_inline)) void search_body(const cv::Mat& queries, const cv::Mat& train,
-                                                       int k, std::vector<Neighbours>& out) {
-  for (int q = 0; q < queries.rows; ++q) {
-    const auto* a = reinterpret_cast<const std::uint64_t*>(queries.ptr(q));
-    Neighbours best;
-    int worst = best[static_cast<std::size_t>(k - 1)].distance;
-    for (int t = 0; t < train.rows; ++t) {
-      const auto* b = reinterpret_cast<const std::uint64_t*>(train.ptr(t));
-      const int d = __builtin_popcountll(a[0] ^ b[0]) + __builtin_popcountll(a[1] ^ b[1]) +
-                    __builtin_popcountll(a[2] ^ b[2]) + __builtin_popcountll(a[3] ^ b[3]);
-      if (d >= worst) continue;
-      int slot = k - 1;
-      while (slot > 0 && best[static_cast<std::size_t>(slot - 1)].distance > d) {
-        best[static_cast<std::size_t>(slot)] = best[static_cast<std::size_t>(slot - 1)];
-        --slot;
+inline __attribute__((always_inline)) void portable_slice(Search& s, int from, int to) {
+  for (std::size_t q = 0; q < s.queries.size(); ++q) {
+    const Query& a = s.queries[q];
+    for (int b = from; b < to; ++b) {
+      const std::uint64_t* w = s.train.block(b, 0);
+      for (int lane = 0; lane < kLanes; ++lane) {
+        const int d = __builtin_popcountll(a[0] ^ w[lane]) +
+                      __builtin_popcountll(a[1] ^ w[kLanes + lane]) +
+                      __builtin_popcountll(a[2] ^ w[2 * kLanes + lane]) +
+                      __builtin_popcountll(a[3] ^ w[3 * kLanes + lane]);
+        if (d < s.worst[q]) offer(s, q, b * kLanes + lane, d);
       }
-      best[static_cast<std::size_t>(slot)] = {t, d};
-      worst = best[static_cast<std::size_t>(k - 1)].distance;
     }
-    out[static_cast<std::size_t>(q)] = best;
+  }
+}
+
+inline __attribute__((always_inline)) void portable_body(Search& s) {
+  for (int from = 0; from < s.train.blocks(); from += kSliceBlocks) {
+    portable_slice(s, from, std::min(s.train.blocks(), from + kSliceBlocks));
   }
 }
 
 #if defined(__x86_64__)
-__attribute__((target("popcnt"))) void search_popcnt(const cv::Mat& queries, const cv::Mat& train,
-                                                     int k, std::vector<Neighbours>& out) {
-  search_body(queries, train, k, out);
+__attribute__((target("popcnt"))) void search_popcnt(Search& s) {
+  portable_body(s);
 }
+
+#define VECTOR_TARGET __attribute__((target("avx512f,avx512vpopcntdq")))
+
+// Q queries against each block of the slice: every block is loaded once for all of them.
+template <int Q>
+VECTOR_TARGET inline __attribute__((always_inline)) void vector_group(Search& s, std::size_t q0,
+                                                                      int from, int to) {
+  __m512i query[Q][DescriptorBlocks::kWords];
+  __m512i worst[Q];
+  for (int j = 0; j < Q; ++j) {
+    for (int w = 0; w < DescriptorBlocks::kWords; ++w) {
+      query[j][w] = _mm512_set1_epi64(static_cast<long long>(s.queries[q0 + j][w]));
+    }
+    worst[j] = _mm512_set1_epi64(s.worst[q0 + j]);
+  }
+  for (int b = from; b < to; ++b) {
+    const std::uint64_t* p = s.train.block(b, 0);
+    const __m512i w0 = _mm512_loadu_si512(p);
+    const __m512i w1 = _mm512_loadu_si512(p + kLanes);
+    const __m512i w2 = _mm512_loadu_si512(p + 2 * kLanes);
+    const __m512i w3 = _mm512_loadu_si512(p + 3 * kLanes);
+    for (int j = 0; j < Q; ++j) {
+      const __m512i d = _mm512_add_epi64(
+          _mm512_add_epi64(_mm512_popcnt_epi64(_mm512_xor_si512(query[j][0], w0)),
+                           _mm512_popcnt_epi64(_mm512_xor_si512(query[j][1], w1))),
+          _mm512_add_epi64(_mm512_popcnt_epi64(_mm512_xor_si512(query[j][2], w2)),
+                           _mm512_popcnt_epi64(_mm512_xor_si512(query[j][3], w3))));
+      __mmask8 closer = _mm512_cmplt_epi64_mask(d, worst[j]);
+      if (closer == 0) continue;
+      alignas(64) std::int64_t lane_d[kLanes];
+      _mm512_store_si512(lane_d, d);
+      while (closer != 0) {
+        const int lane = __builtin_ctz(closer);
+        closer = static_cast<__mmask8>(closer & (closer - 1));
+        offer(s, q0 + static_cast<std::size_t>(j), b * kLanes + lane,
+              static_cast<int>(lane_d[lane]));
+      }
+      worst[j] = _mm512_set1_epi64(s.worst[q0 + static_cast<std::size_t>(j)]);
+    }
+  }
+}
+
+VECTOR_TARGET void search_vector(Search& s) {
+  constexpr int kGroup = 4;
+  const std::size_t n = s.queries.size();
+  for (int from = 0; from < s.train.blocks(); from += kSliceBlocks) {
+    const int to = std::min(s.train.blocks(), from + kSliceBlocks);
+    std::size_t q = 0;
+    for (; q + kGroup <= n; q += kGroup) vector_group<kGroup>(s, q, from, to);
+    for (; q < n; ++q) vector_group<1>(s, q, from, to);
+  }
+}
+#undef VECTOR_TARGET
 #endif
 
-void search_plain(const cv::Mat& queries, const cv::Mat& train, int k,
-                  std::vector<Neighbours>& out) {
-  search_body(queries, train, k, out);
+void search_plain(Search& s) {
+  portable_body(s);
 }
 
 }  // namespace
 
-std::vector<Neighbours> nearest_neighbours(const cv::Mat& queries, const cv::Mat& train, int k) {
+bool vector_hamming_available() {
+#if defined(__x86_64__)
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vpopcntdq");
+#else
+  return false;
+#endif
+}
+
+std::vector<Neighbours> nearest_neighbours(const cv::Mat& queries, const DescriptorBlocks& train,
+                                           int k, HammingKernel kernel) {
   std::vector<Neighbours> out(static_cast<std::size_t>(queries.rows));
   k = std::clamp(k, 1, 4);
-  if (queries.empty() || train.empty() || queries.cols != 32 || train.cols != 32 ||
-      queries.type() != CV_8U || train.type() != CV_8U) {
+  if (queries.empty() || train.empty() || queries.type() != CV_8U ||
+      queries.cols != static_cast<int>(sizeof(Query))) {
     return out;
   }
-  // Rows must be 8-byte aligned for the 64-bit loads; continuous OpenCV matrices of 32-byte
-  // rows are, but a view into a wider matrix might not be.
-  const cv::Mat q = queries.isContinuous() ? queries : queries.clone();
-  const cv::Mat t = train.isContinuous() ? train : train.clone();
+  std::vector<Query> rows(static_cast<std::size_t>(queries.rows));
+  // Copied bytewise: a row of a view into a wider matrix need not be 8-byte aligned.
+  for (int q = 0; q < queries.rows; ++q) {
+    std::memcpy(rows[static_cast<std::size_t>(q)].data(), queries.ptr(q), sizeof(Query));
+  }
+  std::vector<int> worst(rows.size(), Neighbour{}.distance);
+  Search s{rows, train, k, out, worst};
 #if defined(__x86_64__)
+  if (kernel == HammingKernel::Fastest && vector_hamming_available()) {
+    search_vector(s);
+    return out;
+  }
   if (__builtin_cpu_supports("popcnt")) {
-    search_popcnt(q, t, k, out);
+    search_popcnt(s);
     return out;
   }
 #endif
-  search_plain(q, t, k, out);
+  (void)kernel;
+  search_plain(s);
   return out;
+}
+
+std::vector<Neighbours> nearest_neighbours(const cv::Mat& queries, const cv::Mat& train, int k) {
+  return nearest_neighbours(queries, DescriptorBlocks(train), k);
 }
 
 }  // namespace engine::cvx

@@ -8,6 +8,8 @@
 
 #include <opencv2/core.hpp>
 
+#include "engine/ar/opencv/descriptor_blocks.h"
+
 namespace engine::cvx {
 
 struct Neighbour {
@@ -18,7 +20,20 @@ struct Neighbour {
 // Exhaustive nearest neighbours of 256-bit binary descriptors (CV_8U, 32 columns). OpenCV's own
 // brute-force matcher does not use the processor's population count in Debian's build and was
 // about eight times slower here, which alone would have blown the detection budget.
+// Neighbours come nearest first; among equal distances the lower train row comes first, so
+// every kernel gives the same answer.
 using Neighbours = std::array<Neighbour, 4>;
+
+enum class HammingKernel {
+  Fastest,   // the vector kernel when the processor has one, otherwise Portable
+  Portable,  // plain 64-bit population counts
+};
+
+std::vector<Neighbours> nearest_neighbours(const cv::Mat& queries, const DescriptorBlocks& train,
+                                           int k, HammingKernel kernel = HammingKernel::Fastest);
+// Rearranges `train` on each call: for sets searched once.
 std::vector<Neighbours> nearest_neighbours(const cv::Mat& queries, const cv::Mat& train, int k);
+// Whether HammingKernel::Fastest runs a vector kernel on this processor.
+bool vector_hamming_available();
 
 }  // namespace engine::cvx
