@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <thread>
@@ -26,6 +27,14 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The calling thread's own processor time: what the main thread spent, whatever else ran on
+// its core meanwhile (the tracker's threads, other programs).
+double thread_cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 bool all_dealt(engine::testing::Harness& h) {
   for (const char* card : {"xicara", "bule", "grao"}) {
@@ -75,15 +84,18 @@ int main() {
     std::fprintf(stderr, "bench cafe: the tracker did not find the three cards\n");
     return 1;
   }
-  std::vector<double> frames;
+  std::vector<double> frames, cpu;
   for (int i = 0; i < 240; ++i) {
     const auto t0 = Clock::now();
+    const double c0 = thread_cpu_ms();
     harness.advance_frames(1);
     renderer.draw_frame();
+    cpu.push_back(thread_cpu_ms() - c0);
     frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     std::this_thread::sleep_for(std::chrono::milliseconds(8));  // the worker's share of a frame
   }
   const double frame = bench::median(frames);
+  const double frame_cpu = bench::median(cpu);
   const double fill = bench::fill_and_copy_ms(renderer.pixels());
 
   auto* world = harness.component<engine::PhysicsWorld>("Game_Cafe:Puzzle");
@@ -114,6 +126,8 @@ int main() {
   engine::CameraService::set_choice({});
 
   bench::print_line("cafe_frame_main_thread", frame, fill, "ms", bench::Target::value("<=", 6), 3);
+  bench::print_line("cafe_frame_main_thread_cpu", frame_cpu, fill, "ms",
+                    bench::Target::value("<=", 6), 3);
   bench::print_line("cafe_physics_step_3_pieces", pieces, pieces_bare, "ms",
                     bench::Target::value("<=", 0.05), 4);
   bench::print_line("physics_step_100_bodies", hundred, hundred_bare, "ms",

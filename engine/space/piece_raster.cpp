@@ -137,8 +137,9 @@ struct Tap {
   return lerp_packed(lerp_packed(p00, p10, tx.w), lerp_packed(p01, p11, tx.w), ty.w);
 }
 
-// Coverage in 0..1, bilinear with 8-bit weights; nothing outside the mask.
-[[gnu::always_inline]] inline float sample_mask_fixed(const CoverageMask& m, float u, float v) {
+// Coverage times 255 * 65536, bilinear with 8-bit weights; nothing outside the mask.
+[[gnu::always_inline]] inline std::uint32_t mask_sum_fixed(const CoverageMask& m, float u,
+                                                           float v) {
   if (u < 0 || v < 0 || u > 1 || v > 1) return 0;
   const Tap tx = tap(u, m.width), ty = tap(v, m.height);
   const std::size_t w = static_cast<std::size_t>(m.width);
@@ -147,8 +148,12 @@ struct Tap {
   const std::uint32_t iw = 256 - tx.w;
   const std::uint32_t upper = top[tx.i0] * iw + top[tx.i1] * tx.w;
   const std::uint32_t lower = bottom[tx.i0] * iw + bottom[tx.i1] * tx.w;
-  const std::uint32_t sum = upper * (256 - ty.w) + lower * ty.w;
-  return static_cast<float>(sum) * (1.0f / (255.0f * 65536.0f));
+  return upper * (256 - ty.w) + lower * ty.w;
+}
+
+// Coverage in 0..1.
+[[gnu::always_inline]] inline float sample_mask_fixed(const CoverageMask& m, float u, float v) {
+  return static_cast<float>(mask_sum_fixed(m, u, v)) * (1.0f / (255.0f * 65536.0f));
 }
 
 // What a pixel of the piece needs besides its place on it.
@@ -187,6 +192,28 @@ struct Shade {
   blend(dst, c, c.a * cover);
 }
 
+// A texel (straight RGBA packed, r in the low byte) under caption coverage `m`, tinted and lit:
+// the colour and its opacity before the edge's coverage.
+[[gnu::always_inline]] inline Color shaded(const Shade& sh, std::uint32_t s, float m) {
+  if (m <= 0)
+    return {static_cast<float>(s & 255) * sh.scale[0] + sh.offset[0],
+            static_cast<float>((s >> 8) & 255) * sh.scale[1] + sh.offset[1],
+            static_cast<float>((s >> 16) & 255) * sh.scale[2] + sh.offset[2],
+            static_cast<float>(s >> 24) * sh.alpha_scale};
+  // Under the caption the glow lightens the mix, so it cannot be folded in.
+  constexpr float k255 = 1.0f / 255.0f;
+  const Color& tint = sh.tint;
+  const Color& k = sh.caption_color;
+  Color c{static_cast<float>(s & 255) * k255 * tint.r,
+          static_cast<float>((s >> 8) & 255) * k255 * tint.g,
+          static_cast<float>((s >> 16) & 255) * k255 * tint.b,
+          static_cast<float>(s >> 24) * sh.alpha_scale};
+  c = {c.r + (k.r - c.r) * m, c.g + (k.g - c.g) * m, c.b + (k.b - c.b) * m, std::max(c.a, m * k.a)};
+  const float g = sh.glow * 0.35f;
+  const Color& gk = sh.glow_color;
+  return {c.r + (gk.r - c.r) * g, c.g + (gk.g - c.g) * g, c.b + (gk.b - c.b) * g, c.a};
+}
+
 // The same look from 8-bit bilinear weights, with transparent texels left early.
 [[gnu::always_inline]] inline void shade_fixed(std::uint8_t* dst, const Shade& sh, float u, float v,
                                                float cover) {
@@ -199,30 +226,34 @@ struct Shade {
   const std::optional<std::uint32_t> texel =
       sh.tex ? sample_fixed(*sh.tex, u, v, m > 0) : std::optional<std::uint32_t>(0xFFFFFFFFu);
   if (!texel) return;
-  const std::uint32_t s = *texel;
-  if (m <= 0) {
-    const float a = static_cast<float>(s >> 24) * sh.alpha_scale * cover;
-    if (a <= 0) return;
-    blend_fast(dst,
-               {static_cast<float>(s & 255) * sh.scale[0] + sh.offset[0],
-                static_cast<float>((s >> 8) & 255) * sh.scale[1] + sh.offset[1],
-                static_cast<float>((s >> 16) & 255) * sh.scale[2] + sh.offset[2], 1},
-               a);
-    return;
+  const Color c = shaded(sh, *texel, m);
+  const float a = c.a * cover;
+  if (a <= 0) return;
+  blend_fast(dst, {c.r, c.g, c.b, 1}, a);
+}
+
+// An untextured piece that covers what is under it shows one colour per level of its caption's
+// coverage: the whole inside of it is these 256 colours (packed, opaque), worked out per draw.
+using SolidColors = std::array<std::uint32_t, 256>;
+
+void solid_colors(const Shade& sh, SolidColors& out) {
+  auto byte = [](float v) {
+    return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+  };
+  for (std::size_t level = 0; level < out.size(); ++level) {
+    const Color c = shaded(sh, 0xFFFFFFFFu, static_cast<float>(level) * (1.0f / 255.0f));
+    out[level] = byte(c.r) | byte(c.g) << 8 | byte(c.b) << 16 | 0xFF000000u;
   }
-  // Under the caption the glow lightens the mix, so it cannot be folded in.
-  constexpr float k255 = 1.0f / 255.0f;
-  const Color& tint = sh.tint;
-  const Color& k = sh.caption_color;
-  Color c{static_cast<float>(s & 255) * k255 * tint.r,
-          static_cast<float>((s >> 8) & 255) * k255 * tint.g,
-          static_cast<float>((s >> 16) & 255) * k255 * tint.b,
-          static_cast<float>(s >> 24) * sh.alpha_scale};
-  c = {c.r + (k.r - c.r) * m, c.g + (k.g - c.g) * m, c.b + (k.b - c.b) * m, std::max(c.a, m * k.a)};
-  const float g = sh.glow * 0.35f;
-  const Color& gk = sh.glow_color;
-  c = {c.r + (gk.r - c.r) * g, c.g + (gk.g - c.g) * g, c.b + (gk.b - c.b) * g, c.a};
-  blend_fast(dst, c, c.a * cover);
+}
+
+// The caption's coverage at a pixel of a solid piece, as one of those levels.
+[[gnu::always_inline]] inline std::uint32_t solid_pixel(const Shade& sh, const SolidColors& colors,
+                                                        float u, float v) {
+  if (!sh.caption) return colors[0];
+  const auto& box = sh.box;
+  const std::uint32_t sum =
+      mask_sum_fixed(*sh.caption, (u - box[0]) * sh.inv_bw, (v - box[1]) * sh.inv_bh);
+  return colors[(sum + 32768u) >> 16];
 }
 
 // A row's line of sight runs linearly in x; where it meets the piece, in 0..1.
@@ -343,6 +374,10 @@ void draw_piece_with(PixelView view, const PixelRect& clip, const CameraModel& c
       sh.offset[i] = glows[i] * g;
     }
   }  // a pixel this far outside every edge is untouched
+  // Opaque all over and untextured: inside its edges the piece replaces what is under it.
+  const bool solid = !kReference && !tex && tint.a >= 1 && piece.alpha >= 1;
+  SolidColors solid_color{};
+  if (solid) solid_colors(sh, solid_color);
 
   // Along a row everything is linear in x: the edge distances, and the line of sight's dot
   // products with the plane's normal and edges. Each pixel then costs a few additions and one
@@ -418,6 +453,10 @@ void draw_piece_with(PixelView view, const PixelRect& clip, const CameraModel& c
         const float u = std::clamp((u_dot * reach_t - o_ex) * inv_ex2, 0.0f, 1.0f);
         const float v = std::clamp((v_dot * reach_t - o_ey) * inv_ey2, 0.0f, 1.0f);
         shade_reference(dst, sh, u, v, cover * piece.alpha);
+      } else if (solid && cover >= 1) {
+        const std::uint32_t px = solid_pixel(sh, solid_color, us[static_cast<std::size_t>(x - xs)],
+                                             vs[static_cast<std::size_t>(x - xs)]);
+        std::memcpy(dst, &px, 4);
       } else {
         shade_fixed(dst, sh, us[static_cast<std::size_t>(x - xs)],
                     vs[static_cast<std::size_t>(x - xs)], cover * piece.alpha);

@@ -1,5 +1,6 @@
-// The fast piece path (8-bit bilinear weights, transparent texels skipped) against the float
-// reference: the same frame within 2 levels per channel, whatever the pose.
+// The fast piece path (8-bit bilinear weights, transparent texels skipped, an opaque untextured
+// piece filled from one colour per caption level) against the float reference: the same frame
+// within 2 levels per channel, whatever the pose.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -62,22 +63,31 @@ struct Pose {
   const char* name;
   Vec3 at;
   float turn, tilt, size, alpha, glow;
+  bool plain = false;  // untextured and opaque, as a word plank
 };
 
 TEST(PieceRaster, FastPathMatchesTheFloatReference) {
   const CameraModel camera = CameraModel::for_frame(CameraIntrinsics::for_frame(kW, kH), kW, kH);
   const CoverageMask mask = caption();
-  Material mat;
-  mat.texture = picture();
-  mat.SetColor(Material::kColor, {0.9f, 0.8f, 1.0f, 0.95f});
+  const std::shared_ptr<Texture> texture = picture();
   const Pose poses[] = {
       {"facing", {0, 0, 0.5f}, 0, 0, 1, 1, 0},
       {"tilted", {0.02f, 0.03f, 0.5f}, 0, 55, 1, 1, 0.6f},
       {"turned", {-0.03f, 0, 0.45f}, 62, 10, 1, 0.7f, 0.3f},
       {"small", {0.05f, -0.1f, 1.2f}, 20, -30, 0.15f, 1, 1},
       {"off-screen", {0.2f, 0.25f, 0.4f}, -35, 25, 1.4f, 1, 0.5f},
+      {"plain", {0.01f, 0.02f, 0.5f}, 15, 20, 1, 1, 0, true},
+      {"plain glowing", {-0.02f, 0, 0.6f}, -25, 40, 1, 1, 0.8f, true},
+      {"plain fading", {0, 0.01f, 0.5f}, 5, 0, 1, 0.6f, 0, true},
   };
   for (const Pose& pose : poses) {
+    Material mat;
+    if (pose.plain) {
+      mat.SetColor(Material::kColor, {1.0f, 0.97f, 0.93f, 1});
+    } else {
+      mat.texture = texture;
+      mat.SetColor(Material::kColor, {0.9f, 0.8f, 1.0f, 0.95f});
+    }
     mat.glow = pose.glow;
     PieceDraw piece;
     piece.corners = card(pose.at, pose.turn, pose.tilt, pose.size);
