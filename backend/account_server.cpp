@@ -148,7 +148,10 @@ std::unique_ptr<AccountServer> AccountServer::Create(Options options, std::strin
   AccountService::Settings settings;
   settings.database = options.data_dir / "accounts.sqlite3";
   settings.database_url = options.database;
-  settings.connections = static_cast<std::size_t>(std::max(options.workers, 1));
+  // Slow requests wait for a password check or a fixed answer time: as many threads as checks
+  // can run or wait, and a few for the waits, beside the workers.
+  const int slow_workers = std::max(options.hash_workers, 1) + std::max(options.hash_queue, 0) + 4;
+  settings.connections = static_cast<std::size_t>(std::max(options.workers, 1) + slow_workers);
   // Instances on one PostgreSQL database share the key kept in it.
   if (options.database.empty()) settings.key_file = options.data_dir / "reset-code.key";
   settings.outbox = impl->outbox;
@@ -163,6 +166,8 @@ std::unique_ptr<AccountServer> AccountServer::Create(Options options, std::strin
 
   HttpFront::Settings front;
   front.workers = std::max(o.workers, 1);
+  front.slow_workers = slow_workers;
+  front.slow_queue = static_cast<std::size_t>(4 * slow_workers);
   front.max_body = o.max_body_bytes;
   front.request_deadline = o.request_deadline;
   front.connections_per_address = o.connections_per_address;
@@ -175,7 +180,9 @@ std::unique_ptr<AccountServer> AccountServer::Create(Options options, std::strin
         req.path = path;
         self->Log(req, status);
         return ErrorResponse(status, path, RefusalMessage(status), *self->service);
-      });
+      },
+      // Every POST and PUT may check a password or wait out a recovery's answer time.
+      [](const HttpRequest& req) { return req.method == "POST" || req.method == "PUT"; });
   impl->port = impl->http->Bind(o.host, o.port);
   if (impl->port <= 0) {
     if (error) *error = "cannot listen on " + o.host + ":" + std::to_string(o.port);

@@ -13,20 +13,51 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <optional>
 
 #include "engine/log/log.h"
 
 namespace backend {
+namespace {
 
 using Clock = std::chrono::steady_clock;
+
+std::int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+      .count();
+}
+
+// Who may touch a connection: nobody while it waits in the epoll set (Armed), the one thread
+// its event woke (Owned), or nobody but the next thread woken, which closes it (Swept: the
+// sweep cut it off and shut the socket down, which wakes that thread).
+enum State : int { kArmed, kOwned, kSwept };
+
+bool SendAll(int fd, const std::string& bytes, std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  for (std::size_t sent = 0; sent < bytes.size();) {
+    const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (n > 0) {
+      sent += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    pollfd p{fd, POLLOUT, 0};
+    if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 struct HttpFront::Connection {
   int fd = -1;
   std::string address;
+  std::atomic<int> state{kArmed};
+  // Read by the sweep while the connection waits; 0: no byte of a request yet.
+  std::atomic<std::int64_t> first_byte_ns{0};
+  std::atomic<std::int64_t> last_active_ns{NowNs()};
   std::string buffer;
-  std::optional<Clock::time_point> first_byte;  // of the request being read
-  Clock::time_point last_active = Clock::now();
   bool continue_sent = false;
   bool keep = true;
   HttpRequest request;
@@ -34,16 +65,18 @@ struct HttpFront::Connection {
   std::size_t body_size = 0;
 };
 
-HttpFront::HttpFront(Settings settings, Handler handler, Refusal refusal)
-    : settings_(settings), handler_(std::move(handler)), refusal_(std::move(refusal)) {}
+HttpFront::HttpFront(Settings settings, Handler handler, Refusal refusal, Slow slow)
+    : settings_(settings),
+      handler_(std::move(handler)),
+      refusal_(std::move(refusal)),
+      slow_(std::move(slow)) {}
 
 HttpFront::~HttpFront() {
-  for (auto& [fd, c] : waiting_) ::close(fd);
-  for (auto& c : queue_) ::close(c->fd);
-  for (auto& c : returned_) ::close(c->fd);
+  for (auto& [key, c] : connections_) ::close(c->fd);
   if (listener_ >= 0) ::close(listener_);
   if (epoll_ >= 0) ::close(epoll_);
   if (wake_ >= 0) ::close(wake_);
+  if (finished_ >= 0) ::close(finished_);
 }
 
 int HttpFront::Bind(const std::string& host, int port) {
@@ -73,258 +106,216 @@ int HttpFront::Bind(const std::string& host, int port) {
                              : ntohs(reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
   epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
   wake_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  for (int fd : {listener_, wake_}) {
-    epoll_event e{};
-    e.events = EPOLLIN;
-    e.data.fd = fd;
-    ::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &e);
-  }
+  finished_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  epoll_event e{};
+  e.events = EPOLLIN | EPOLLONESHOT;
+  e.data.ptr = &listener_;
+  ::epoll_ctl(epoll_, EPOLL_CTL_ADD, listener_, &e);
+  e.events = EPOLLIN;  // level-triggered and never read: it wakes every worker in turn
+  e.data.ptr = &finished_;
+  ::epoll_ctl(epoll_, EPOLL_CTL_ADD, finished_, &e);
   return bound_port;
-}
-
-void HttpFront::Wake() {
-  const std::uint64_t one = 1;
-  [[maybe_unused]] auto n = ::write(wake_, &one, sizeof one);
 }
 
 void HttpFront::Stop() {
   stopping_ = true;
-  Wake();
+  const std::uint64_t one = 1;
+  [[maybe_unused]] auto n = ::write(wake_, &one, sizeof one);
 }
 
 void HttpFront::Run() {
   for (int i = 0; i < std::max(settings_.workers, 1); ++i)
     workers_.emplace_back([this] { Work(); });
-  epoll_event events[64];
-  for (;;) {
-    const int n = ::epoll_wait(epoll_, events, 64, 100);
-    for (int i = 0; i < n; ++i) {
-      const int fd = events[i].data.fd;
-      if (fd == listener_) {
-        Accept();
-      } else if (fd == wake_) {
-        std::uint64_t count = 0;
-        [[maybe_unused]] auto r = ::read(wake_, &count, sizeof count);
-      } else if (auto it = waiting_.find(fd); it != waiting_.end()) {
-        Read(*it->second);
-      }
-    }
-    std::vector<std::unique_ptr<Connection>> back;
-    std::vector<std::string> gone;
-    {
-      std::lock_guard lock(mutex_);
-      back.swap(returned_);
-      gone.swap(closed_addresses_);
-    }
-    for (const std::string& address : gone)
-      if (--per_address_[address] <= 0) per_address_.erase(address);
-    for (auto& c : back) {
-      // While draining, a connection back from a worker stays only for a request already
-      // sent behind the one answered.
-      if (stopping_ && c->buffer.empty()) {
-        Close(std::move(c));
-        continue;
-      }
-      const int fd = c->fd;
-      epoll_event e{};
-      e.events = EPOLLIN;
-      e.data.fd = fd;
-      ::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &e);
-      Connection& kept = *c;
-      waiting_[fd] = std::move(c);
-      if (!kept.buffer.empty()) Read(kept);  // a request sent right behind the last
-    }
-    Sweep();
-    if (stopping_ && Drain()) break;
+  if (slow_)
+    for (int i = 0; i < std::max(settings_.slow_workers, 1); ++i)
+      slow_workers_.emplace_back([this] { WorkSlow(); });
+  while (!stopping_) {
+    pollfd p{wake_, POLLIN, 0};
+    ::poll(&p, 1, 100);
+    Sweep(false);
   }
   {
-    // Taken so no worker is between its check of `finished_` and its wait.
-    std::lock_guard lock(mutex_);
-    finished_ = true;
-  }
-  work_ready_.notify_all();
-  for (auto& t : workers_) t.join();
-  workers_.clear();
-}
-
-bool HttpFront::Drain() {
-  if (listener_ >= 0) {
+    std::lock_guard lock(listener_mutex_);
     ::epoll_ctl(epoll_, EPOLL_CTL_DEL, listener_, nullptr);
     ::close(listener_);
     listener_ = -1;
   }
-  // Connections between requests are closed; a request still arriving is read on, to be
-  // answered, until its deadline (Sweep answers it 408 then).
-  std::vector<int> idle;
-  std::size_t arriving = 0;
-  for (const auto& [fd, c] : waiting_) {
-    if (c->first_byte)
-      ++arriving;
+  std::size_t in_flight = 0;
+  {
+    std::lock_guard lock(table_mutex_);
+    for (const auto& [key, c] : connections_)
+      if (c->state == kOwned || c->first_byte_ns != 0) ++in_flight;
+  }
+  engine::log::info("account-server: no new connections; finishing " + std::to_string(in_flight) +
+                    " requests in flight");
+  // Connections between requests are closed; a request being answered is finished, and one
+  // still arriving is read on until its deadline (the sweep answers it 408 then). Each closes
+  // after its answer, so the drain is over when no connection is left.
+  while (Sweep(true) > 0) {
+    pollfd p{finished_, POLLIN, 0};
+    ::poll(&p, 1, 10);
+  }
+  const std::uint64_t one = 1;
+  [[maybe_unused]] auto n = ::write(finished_, &one, sizeof one);
+  for (auto& t : workers_) t.join();
+  workers_.clear();
+  {
+    std::lock_guard lock(slow_mutex_);
+    slow_closing_ = true;
+  }
+  slow_ready_.notify_all();
+  for (auto& t : slow_workers_) t.join();
+  slow_workers_.clear();
+}
+
+void HttpFront::Work() {
+  for (;;) {
+    epoll_event e{};
+    // One event at a time, so that no worker sits on connections another could serve.
+    if (::epoll_wait(epoll_, &e, 1, -1) != 1) continue;
+    if (e.data.ptr == &finished_) {
+      return;
+    } else if (e.data.ptr == &listener_) {
+      Accept();
+    } else {
+      Serve(static_cast<Connection*>(e.data.ptr));
+    }
+  }
+}
+
+void HttpFront::WorkSlow() {
+  std::unique_lock lock(slow_mutex_);
+  for (;;) {
+    slow_ready_.wait(lock, [this] { return !slow_queue_.empty() || slow_closing_; });
+    if (slow_queue_.empty()) return;
+    Connection* c = slow_queue_.front();
+    slow_queue_.pop_front();
+    lock.unlock();
+    Answer(*c);
+    if (Finish(*c))
+      Continue(c);
     else
-      idle.push_back(fd);
+      Destroy(c);
+    lock.lock();
   }
-  for (int fd : idle) {
-    auto c = std::move(waiting_[fd]);
-    waiting_.erase(fd);
-    Close(std::move(c));
-  }
-  std::lock_guard lock(mutex_);
-  if (!drain_announced_) {
-    drain_announced_ = true;
-    engine::log::info("account-server: no new connections; finishing " +
-                      std::to_string(arriving + queue_.size() + static_cast<std::size_t>(busy_)) +
-                      " requests in flight");
-  }
-  return waiting_.empty() && returned_.empty() && queue_.empty() && busy_ == 0;
 }
 
 void HttpFront::Accept() {
+  std::lock_guard listener_lock(listener_mutex_);
+  if (listener_ < 0) return;
   for (;;) {
     sockaddr_storage from{};
     socklen_t size = sizeof from;
     const int fd = ::accept4(listener_, reinterpret_cast<sockaddr*>(&from), &size,
                              SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (fd < 0) return;
+    if (fd < 0) break;
     char text[INET6_ADDRSTRLEN] = "";
     if (from.ss_family == AF_INET6)
       ::inet_ntop(AF_INET6, &reinterpret_cast<sockaddr_in6*>(&from)->sin6_addr, text, sizeof text);
     else
       ::inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(&from)->sin_addr, text, sizeof text);
-    auto c = std::make_unique<Connection>();
+    auto owned = std::make_unique<Connection>();
+    Connection* c = owned.get();
     c->fd = fd;
     c->address = text;
     int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    ++per_address_[c->address];
-    if (stopping_ || per_address_[c->address] > settings_.connections_per_address) {
+    bool refused = false;
+    {
+      std::lock_guard lock(table_mutex_);
+      connections_.emplace(c, std::move(owned));
+      const int held = ++per_address_[c->address];
+      refused = stopping_ || held > settings_.connections_per_address;
+    }
+    if (refused) {
       Refuse(*c, 503);
-      Close(std::move(c));
+      Destroy(c);
       continue;
     }
     epoll_event e{};
-    e.events = EPOLLIN;
-    e.data.fd = fd;
+    e.events = EPOLLIN | EPOLLONESHOT;
+    e.data.ptr = c;
     ::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &e);
-    waiting_[fd] = std::move(c);
   }
+  epoll_event e{};
+  e.events = EPOLLIN | EPOLLONESHOT;
+  e.data.ptr = &listener_;
+  ::epoll_ctl(epoll_, EPOLL_CTL_MOD, listener_, &e);
 }
 
-void HttpFront::Read(Connection& c) {
+void HttpFront::Serve(Connection* c) {
+  int expected = kArmed;
+  if (!c->state.compare_exchange_strong(expected, kOwned)) {
+    Destroy(c);  // cut off by the sweep
+    return;
+  }
   char chunk[16 * 1024];
   for (;;) {
-    const ssize_t n = ::recv(c.fd, chunk, sizeof chunk, 0);
+    const ssize_t n = ::recv(c->fd, chunk, sizeof chunk, 0);
     if (n > 0) {
-      if (!c.first_byte) c.first_byte = Clock::now();
-      c.buffer.append(chunk, static_cast<std::size_t>(n));
-      if (c.buffer.size() > settings_.max_head + settings_.max_body + 1) break;
+      if (c->buffer.empty() && c->first_byte_ns == 0) c->first_byte_ns = NowNs();
+      c->buffer.append(chunk, static_cast<std::size_t>(n));
+      if (c->buffer.size() > settings_.max_head + settings_.max_body + 1) break;
       continue;
     }
     if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
-      const int fd = c.fd;
-      auto owned = std::move(waiting_[fd]);
-      waiting_.erase(fd);
-      Close(std::move(owned));
+      Destroy(c);
       return;
     }
     break;
   }
-  if (c.buffer.empty()) return;
-  if (!c.first_byte) c.first_byte = Clock::now();
-  c.last_active = Clock::now();
-  const auto head =
-      HttpMessage::ParseHead(c.buffer, settings_.max_head, c.request, c.head_size, c.body_size);
-  int refusal = 0;
-  if (head == HttpMessage::Head::Incomplete) return;
-  if (head == HttpMessage::Head::TooLarge) refusal = 431;
-  if (head == HttpMessage::Head::Bad) refusal = 400;
-  if (head == HttpMessage::Head::Complete && c.body_size > settings_.max_body) refusal = 413;
-  const int fd = c.fd;
-  if (refusal != 0) {
-    auto owned = std::move(waiting_[fd]);
-    waiting_.erase(fd);
-    Refuse(*owned, refusal);
-    Close(std::move(owned));
-    return;
-  }
-  if (c.buffer.size() < c.head_size + c.body_size) {
-    if (!c.continue_sent && c.request.Header("expect") == "100-continue") {
-      static constexpr char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
-      ::send(c.fd, kContinue, sizeof kContinue - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-      c.continue_sent = true;
-    }
-    return;
-  }
-  ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
-  auto owned = std::move(waiting_[fd]);
-  waiting_.erase(fd);
-  Dispatch(std::move(owned));
+  c->last_active_ns = NowNs();
+  Continue(c);
 }
 
-void HttpFront::Dispatch(std::unique_ptr<Connection> c) {
-  {
-    std::lock_guard lock(mutex_);
-    if (queue_.size() < settings_.queue) {
-      queue_.push_back(std::move(c));
-      work_ready_.notify_one();
+// Answers the requests whole in the buffer in turn, then lets the connection wait again.
+void HttpFront::Continue(Connection* c) {
+  for (;;) {
+    if (c->buffer.empty()) {
+      Arm(c);
+      return;
+    }
+    const auto head = HttpMessage::ParseHead(c->buffer, settings_.max_head, c->request,
+                                             c->head_size, c->body_size);
+    int refusal = 0;
+    if (head == HttpMessage::Head::TooLarge) refusal = 431;
+    if (head == HttpMessage::Head::Bad) refusal = 400;
+    if (head == HttpMessage::Head::Complete && c->body_size > settings_.max_body) refusal = 413;
+    if (refusal != 0) {
+      Refuse(*c, refusal);
+      Destroy(c);
+      return;
+    }
+    if (head == HttpMessage::Head::Incomplete || c->buffer.size() < c->head_size + c->body_size) {
+      if (head == HttpMessage::Head::Complete && !c->continue_sent &&
+          c->request.Header("expect") == "100-continue") {
+        static constexpr char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
+        ::send(c->fd, kContinue, sizeof kContinue - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        c->continue_sent = true;
+      }
+      Arm(c);
+      return;
+    }
+    if (slow_ && slow_(c->request)) {
+      {
+        std::lock_guard lock(slow_mutex_);
+        if (slow_queue_.size() < settings_.slow_queue) {
+          slow_queue_.push_back(c);
+          slow_ready_.notify_one();
+          return;
+        }
+      }
+      Refuse(*c, 503);
+      Destroy(c);
+      return;
+    }
+    Answer(*c);
+    if (!Finish(*c)) {
+      Destroy(c);
       return;
     }
   }
-  Refuse(*c, 503);
-  Close(std::move(c));
 }
-
-void HttpFront::Work() {
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    // Workers stay until the drain is over: a request still arriving when the stop came is
-    // queued after it.
-    work_ready_.wait(lock, [this] { return !queue_.empty() || finished_; });
-    if (queue_.empty()) return;
-    auto c = std::move(queue_.front());
-    queue_.pop_front();
-    ++busy_;
-    lock.unlock();
-    Answer(*c);
-    const bool keep = c->keep && !stopping_;
-    if (keep) {
-      c->buffer.erase(0, c->head_size + c->body_size);
-      c->first_byte.reset();
-      c->continue_sent = false;
-      c->last_active = Clock::now();
-    } else {
-      ::close(c->fd);
-    }
-    lock.lock();
-    if (keep) {
-      returned_.push_back(std::move(c));
-    } else {
-      closed_addresses_.push_back(c->address);
-    }
-    --busy_;
-    Wake();
-  }
-}
-
-namespace {
-
-bool SendAll(int fd, const std::string& bytes, std::chrono::milliseconds timeout) {
-  const auto deadline = Clock::now() + timeout;
-  for (std::size_t sent = 0; sent < bytes.size();) {
-    const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-    if (n > 0) {
-      sent += static_cast<std::size_t>(n);
-      continue;
-    }
-    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    pollfd p{fd, POLLOUT, 0};
-    if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 void HttpFront::Answer(Connection& c) {
   c.request.body = c.buffer.substr(c.head_size, c.body_size);
@@ -340,39 +331,65 @@ void HttpFront::Answer(Connection& c) {
       SendAll(c.fd, HttpMessage::Serialize(response, c.keep), settings_.write_timeout) && c.keep;
 }
 
+// After an answer: false when the connection is to close, else ready for the next request.
+bool HttpFront::Finish(Connection& c) {
+  if (!c.keep) return false;
+  c.buffer.erase(0, c.head_size + c.body_size);
+  // A request sent right behind the last has its deadline from now.
+  c.first_byte_ns = c.buffer.empty() ? 0 : NowNs();
+  c.last_active_ns = NowNs();
+  c.continue_sent = false;
+  return true;
+}
+
+void HttpFront::Arm(Connection* c) {
+  // Released first: once armed, another worker may own it at once.
+  c->state = kArmed;
+  epoll_event e{};
+  e.events = EPOLLIN | EPOLLONESHOT;
+  e.data.ptr = c;
+  ::epoll_ctl(epoll_, EPOLL_CTL_MOD, c->fd, &e);
+}
+
 void HttpFront::Refuse(Connection& c, int status) {
   const HttpResponse response = refusal_(status, c.request.path.empty() ? "/" : c.request.path);
   const std::string bytes = HttpMessage::Serialize(response, false);
   ::send(c.fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
 }
 
-void HttpFront::Sweep() {
-  const auto now = Clock::now();
-  std::vector<int> late, idle;
-  for (const auto& [fd, c] : waiting_) {
-    if (c->first_byte && now - *c->first_byte > settings_.request_deadline)
-      late.push_back(fd);
-    else if (!c->first_byte && now - c->last_active > settings_.idle_timeout)
-      idle.push_back(fd);
+std::size_t HttpFront::Sweep(bool draining) {
+  const std::int64_t now = NowNs();
+  const std::int64_t deadline =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(settings_.request_deadline).count();
+  const std::int64_t idle =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(settings_.idle_timeout).count();
+  std::lock_guard lock(table_mutex_);
+  for (auto& [key, c] : connections_) {
+    const std::int64_t first = c->first_byte_ns;
+    const bool late = first != 0 && now - first > deadline;
+    if (!late && !(first == 0 && (draining || now - c->last_active_ns > idle))) continue;
+    int expected = kArmed;
+    if (!c->state.compare_exchange_strong(expected, kSwept)) continue;
+    if (late) Refuse(*c, 408);
+    // Wakes a worker for it, which closes it; the sweep closes nothing itself, so no
+    // descriptor can be reused under a worker's feet.
+    ::shutdown(c->fd, SHUT_RDWR);
   }
-  for (int fd : late) {
-    auto c = std::move(waiting_[fd]);
-    waiting_.erase(fd);
-    Refuse(*c, 408);
-    Close(std::move(c));
-  }
-  for (int fd : idle) {
-    auto c = std::move(waiting_[fd]);
-    waiting_.erase(fd);
-    Close(std::move(c));
-  }
+  return connections_.size();
 }
 
-void HttpFront::Close(std::unique_ptr<Connection> c) {
-  if (!c) return;
+void HttpFront::Destroy(Connection* c) {
+  std::unique_ptr<Connection> owned;
+  {
+    std::lock_guard lock(table_mutex_);
+    auto it = connections_.find(c);
+    if (it == connections_.end()) return;
+    owned = std::move(it->second);
+    connections_.erase(it);
+    if (--per_address_[c->address] <= 0) per_address_.erase(c->address);
+  }
   ::epoll_ctl(epoll_, EPOLL_CTL_DEL, c->fd, nullptr);
   ::close(c->fd);
-  if (--per_address_[c->address] <= 0) per_address_.erase(c->address);
 }
 
 }  // namespace backend

@@ -13,24 +13,30 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "backend/http_message.h"
 
 namespace backend {
 
-// The server's HTTP/1.1 front. One thread waits on every connection (epoll) and reads requests
-// whole, headers and body, within one deadline from their first byte, so a client that
-// trickles bytes holds no worker and is cut off; idle keep-alive connections wait there too.
-// Whole requests go to a bounded pool of workers; when its queue is full the answer is 503
-// with "Retry-After". Each client address may hold a bounded number of connections. Stop
-// drains: no new connections, idle ones closed, the requests in flight (a request still
-// arriving within its deadline too) answered, then it returns.
+// The server's HTTP/1.1 front. Every worker waits on one epoll set holding every connection,
+// each armed for a single wake-up, so the worker the kernel wakes for a connection reads its
+// request and answers it itself: no thread hands a request to another on the way. A request
+// must arrive whole, headers and body, within one deadline from its first byte; a connection
+// between requests, or still receiving one, sits in the set and holds no worker, and a client
+// that trickles bytes is cut off by the sweep. Requests the `Slow` test picks (a password to
+// hash, a deliberate wait) are answered by threads of their own, so however many arrive they
+// never take the workers quick requests need; when their queue is full the answer is 503 with
+// "Retry-After". Each client address may hold a bounded number of connections. Stop drains:
+// no new connections, idle ones closed, the requests in flight (a request still arriving
+// within its deadline too) answered, then Run returns.
 class HttpFront {
  public:
   struct Settings {
     int workers = 32;
-    std::size_t queue = 256;  // whole requests waiting for a worker
+    int slow_workers = 16;
+    std::size_t slow_queue = 64;  // slow requests waiting for a thread
     std::size_t max_body = 64 * 1024;
     std::size_t max_head = 16 * 1024;
     std::chrono::milliseconds request_deadline{10'000};
@@ -41,8 +47,10 @@ class HttpFront {
   using Handler = std::function<void(const HttpRequest&, HttpResponse&)>;
   // The answer to a request the front refuses itself (413, 408, 400, 503, ...).
   using Refusal = std::function<HttpResponse(int status, const std::string& path)>;
+  // True for a request that may take long without using the processor.
+  using Slow = std::function<bool(const HttpRequest&)>;
 
-  HttpFront(Settings settings, Handler handler, Refusal refusal);
+  HttpFront(Settings settings, Handler handler, Refusal refusal, Slow slow = nullptr);
   ~HttpFront();
   HttpFront(const HttpFront&) = delete;
   HttpFront& operator=(const HttpFront&) = delete;
@@ -51,41 +59,46 @@ class HttpFront {
   int Bind(const std::string& host, int port);
   // Serves until Stop; returns when drained.
   void Run();
+  // Safe from any thread.
   void Stop();
 
  private:
   struct Connection;
-  void Accept();
-  void Read(Connection& c);
-  void Dispatch(std::unique_ptr<Connection> c);
   void Work();
+  void WorkSlow();
+  void Accept();
+  void Serve(Connection* c);
+  void Continue(Connection* c);
   void Answer(Connection& c);
+  bool Finish(Connection& c);
+  void Arm(Connection* c);
   void Refuse(Connection& c, int status);
-  void Sweep();
-  // One step of the stop: true once nothing is left in flight.
-  bool Drain();
-  void Close(std::unique_ptr<Connection> c);
-  void Wake();
+  // Cuts off late requests and idle connections (every idle one while draining); returns how
+  // many connections are left.
+  std::size_t Sweep(bool draining);
+  void Destroy(Connection* c);
 
   Settings settings_;
   Handler handler_;
   Refusal refusal_;
+  Slow slow_;
   int listener_ = -1;
   int epoll_ = -1;
-  int wake_ = -1;
+  int wake_ = -1;      // readable from Stop on: the sweeping thread starts the drain
+  int finished_ = -1;  // readable once drained, so that every waiting worker sees it and leaves
   std::atomic<bool> stopping_{false};
-  std::map<int, std::unique_ptr<Connection>> waiting_;  // the event thread's own
-  std::map<std::string, int> per_address_;              // the event thread's own
-  std::mutex mutex_;
-  std::condition_variable work_ready_;
-  std::condition_variable work_done_;
-  std::deque<std::unique_ptr<Connection>> queue_;
-  std::vector<std::unique_ptr<Connection>> returned_;  // back from the workers
-  std::vector<std::string> closed_addresses_;          // closed by workers, to uncount
-  int busy_ = 0;
-  bool finished_ = false;  // the drain is over: workers leave
-  bool drain_announced_ = false;
+  std::mutex listener_mutex_;  // the listener is closed on Stop while a worker may accept
+  // Every open connection, for the sweep; a connection is freed only by the thread that owns
+  // it (the one its event woke), after it has left this table.
+  std::mutex table_mutex_;
+  std::unordered_map<Connection*, std::unique_ptr<Connection>> connections_;
+  std::map<std::string, int> per_address_;
+  std::mutex slow_mutex_;
+  std::condition_variable slow_ready_;
+  std::deque<Connection*> slow_queue_;
+  bool slow_closing_ = false;
   std::vector<std::thread> workers_;
+  std::vector<std::thread> slow_workers_;
 };
 
 }  // namespace backend
