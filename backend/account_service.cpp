@@ -174,23 +174,36 @@ ServiceResult AccountService::CheckPassword(const std::string& email, std::strin
   // The account by its digest: the table holds no address in clear, and any byte is a key.
   const std::string pair_key = "sign-in:" + from + " " + SecretDigest::Digest(email);
   const std::string address_key = "sign-in:" + from;
+  const std::int64_t now = NowMs();
   {
     // The attempt is counted before the password is checked, so of many at once no more than
     // the limit get a check; a success takes its count back.
     auto store = stores_->Acquire();
-    const std::int64_t now = NowMs();
     const auto pair = store->TakeAttempt(pair_key, kSignInsPerAccountAndAddress, now);
     if (!pair.allowed)
       return ServiceResult::Error(429, kTooMany, RetrySeconds(pair.retry_after_ms));
     const auto any = store->TakeAttempt(address_key, kSignInsPerAddress, now);
-    if (!any.allowed) return ServiceResult::Error(429, kTooMany, RetrySeconds(any.retry_after_ms));
+    if (!any.allowed) {
+      store->ReleaseAttempt(pair_key, kSignInsPerAccountAndAddress, now);  // nothing was checked
+      return ServiceResult::Error(429, kTooMany, RetrySeconds(any.retry_after_ms));
+    }
     user = store->FindByEmail(email);
   }
-  const bool matches = hasher_.Verify(user ? user->password_hash : dummy_hash_, password);
+  bool matches = false;
+  try {
+    matches = hasher_.Verify(user ? user->password_hash : dummy_hash_, password);
+  } catch (const HasherBusy&) {
+    // No password was checked (the answer is 503): the attempt is given back, so a busy
+    // server costs nobody a try nor a wait.
+    auto store = stores_->Acquire();
+    store->ReleaseAttempt(pair_key, kSignInsPerAccountAndAddress, now);
+    store->ReleaseAttempt(address_key, kSignInsPerAddress, now);
+    throw;
+  }
   if (!user || !matches) return ServiceResult::Error(401, kBadSignIn);
   auto store = stores_->Acquire();
   store->ClearAttempts(pair_key);
-  store->ReleaseAttempt(address_key, kSignInsPerAddress);
+  store->ReleaseAttempt(address_key, kSignInsPerAddress, now);
   return ServiceResult::Ok(200, engine::Json());
 }
 

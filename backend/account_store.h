@@ -53,8 +53,11 @@ class AccountStore {
   virtual AttemptPolicy::Outcome TakeAttempt(std::string_view key, const AttemptPolicy& policy,
                                              std::int64_t now) = 0;
   virtual void ClearAttempts(std::string_view key) = 0;
-  // Takes one counted attempt back (a sign-in that succeeded), reopening `policy`'s allowance.
-  virtual void ReleaseAttempt(std::string_view key, const AttemptPolicy& policy) = 0;
+  // Takes back one attempt counted at `taken_at` (a sign-in that succeeded, or one refused
+  // before its password was checked), reopening `policy`'s allowance. When no attempt came
+  // after it, the wait it started goes too, so the state is as if it never came.
+  virtual void ReleaseAttempt(std::string_view key, const AttemptPolicy& policy,
+                              std::int64_t taken_at) = 0;
 
   virtual void PurgeExpired(std::int64_t now) = 0;
 

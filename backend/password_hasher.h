@@ -35,6 +35,21 @@ class PasswordHasher {
 
   explicit PasswordHasher(Cost cost, int max_concurrent = 4, int max_waiting = 8);
 
+  // One place of the pool (a running check, or one waiting for a worker), held until it is
+  // destroyed; every check holds one. HasherBusy when every place is taken. Tests fill the
+  // pool with it.
+  class Place {
+   public:
+    explicit Place(PasswordHasher& hasher);
+    ~Place();
+    Place(const Place&) = delete;
+    Place& operator=(const Place&) = delete;
+
+   private:
+    PasswordHasher& hasher_;
+    std::chrono::steady_clock::time_point start_;
+  };
+
   std::optional<std::string> Hash(std::string_view password);
   // False for a wrong password and for a hash that cannot be read.
   bool Verify(const std::string& hash, std::string_view password);

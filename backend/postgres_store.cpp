@@ -316,10 +316,12 @@ void PostgresStore::ClearAttempts(std::string_view key) {
   Run("DELETE FROM attempts WHERE key = $1", {key});
 }
 
-void PostgresStore::ReleaseAttempt(std::string_view key, const AttemptPolicy& policy) {
+void PostgresStore::ReleaseAttempt(std::string_view key, const AttemptPolicy& policy,
+                                   std::int64_t taken_at) {
+  // The wait before the attempt had run out when it was allowed, so none is the state before.
   Run("UPDATE attempts SET count = count - 1, blocked_until = CASE WHEN count - 1 < $2 "
-      "THEN 0 ELSE blocked_until END WHERE key = $1 AND count > 0",
-      {key, Num(policy.free)});
+      "OR last = $3 THEN 0 ELSE blocked_until END WHERE key = $1 AND count > 0",
+      {key, Num(policy.free), Num(taken_at)});
 }
 
 void PostgresStore::PurgeExpired(std::int64_t now) {

@@ -37,7 +37,8 @@ class PostgresStore : public AccountStore {
   AttemptPolicy::Outcome TakeAttempt(std::string_view key, const AttemptPolicy& policy,
                                      std::int64_t now) override;
   void ClearAttempts(std::string_view key) override;
-  void ReleaseAttempt(std::string_view key, const AttemptPolicy& policy) override;
+  void ReleaseAttempt(std::string_view key, const AttemptPolicy& policy,
+                      std::int64_t taken_at) override;
   void PurgeExpired(std::int64_t now) override;
   std::string SharedKey(const std::string& candidate) override;
 

@@ -347,11 +347,13 @@ void SqliteStore::ClearAttempts(std::string_view key) {
   Statement(*cache_, "DELETE FROM attempts WHERE key = ?", {key}).Step();
 }
 
-void SqliteStore::ReleaseAttempt(std::string_view key, const AttemptPolicy& policy) {
+void SqliteStore::ReleaseAttempt(std::string_view key, const AttemptPolicy& policy,
+                                 std::int64_t taken_at) {
+  // The wait before the attempt had run out when it was allowed, so none is the state before.
   Statement(*cache_,
             "UPDATE attempts SET count = count - 1, blocked_until = CASE WHEN count - 1 < ? "
-            "THEN 0 ELSE blocked_until END WHERE key = ? AND count > 0",
-            {static_cast<std::int64_t>(policy.free), key})
+            "OR last = ? THEN 0 ELSE blocked_until END WHERE key = ? AND count > 0",
+            {static_cast<std::int64_t>(policy.free), taken_at, key})
       .Step();
 }
 

@@ -2,6 +2,10 @@
 
 #include <atomic>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -25,15 +29,18 @@ using backend_test::LoopbackClient;
 using backend_test::TempFolder;
 using backend_test::TestPostgres;
 
+using Adjust = std::function<void(backend::AccountServer::Options&)>;
+
 std::unique_ptr<backend::AccountServer> StartServer(const std::filesystem::path& data,
-                                                    const std::string& database,
-                                                    std::string* error) {
+                                                    const std::string& database, std::string* error,
+                                                    const Adjust& adjust) {
   backend::AccountServer::Options options;
   options.data_dir = data;
   options.database = database;
   options.cost = backend::PasswordHasher::Minimal();
   options.log_requests = false;
   options.workers = 8;
+  if (adjust) adjust(options);
   auto server = backend::AccountServer::Create(std::move(options), error);
   if (server) server->Start();
   return server;
@@ -134,7 +141,7 @@ class StorageContract : public ::testing::TestWithParam<const char*> {
     for (int i = 0; i < count; ++i) {
       folders_.push_back(TempFolder("account-contract-"));
       std::string error;
-      servers_.push_back(StartServer(folders_.back(), database_, &error));
+      servers_.push_back(StartServer(folders_.back(), database_, &error, adjust_));
       ASSERT_NE(servers_.back(), nullptr) << error;
     }
   }
@@ -160,8 +167,31 @@ class StorageContract : public ::testing::TestWithParam<const char*> {
     }
   }
 
+  // Servers with one password check at a time and none waiting (so one held `Place` fills the
+  // pool), on a clock that stands still (so no wait runs out while requests are served) until
+  // the test moves it.
+  void UseOneHashPlaceAndFrozenClock() {
+    adjust_ = [this](backend::AccountServer::Options& o) {
+      o.hash_workers = 1;
+      o.hash_queue = 0;
+      o.clock = [this] {
+        return std::chrono::system_clock::time_point(
+            std::chrono::milliseconds(1'800'000'000'000 + clock_offset_ms_.load()));
+      };
+    };
+  }
+  int SignIn(const char* from, const char* password) const {
+    auto r = LoopbackClient(from, servers_[0]->port())
+                 .Send("POST", "/auth/local",
+                       std::string(R"({"username":"ana@example.com","password":")") + password +
+                           R"("})");
+    return r ? r->status : 0;
+  }
+
   std::unique_ptr<TestPostgres> pg_;
   std::string database_;
+  Adjust adjust_;
+  std::atomic<long long> clock_offset_ms_{0};
   std::vector<std::filesystem::path> folders_;
   std::vector<std::unique_ptr<backend::AccountServer>> servers_;
 };
@@ -216,6 +246,107 @@ TEST_P(StorageContract, AttemptsAreReservedAtomicallyAcrossConnections) {
   }
   for (auto& t : threads) t.join();
   EXPECT_EQ(allowed.load(), 5);
+}
+
+// A sign-in refused 503 because every password check is taken checked no password, so it
+// counts no attempt and starts no wait; a wrong password counts; a right one takes its count
+// back. Each row is one client address (a fresh count), its steps in order.
+TEST_P(StorageContract, OnlyCheckedPasswordsCountAgainstTheSignInLimit) {
+  UseOneHashPlaceAndFrozenClock();
+  StartServers(1);
+  ASSERT_EQ(LoopbackClient("127.0.0.9", servers_[0]->port())
+                .Send("POST", "/users",
+                      R"({"name":"Ana","phone":"1","email":"ana@example.com",)"
+                      R"("password":"segredo1","hasAcceptedTerms":true})")
+                ->status,
+            201);
+  struct Step {
+    int wait_ms;  // the clock moved first
+    bool pool_full;
+    const char* password;
+    int times;
+    int status;
+  };
+  constexpr const char* kWrong = "errada";
+  constexpr const char* kRight = "segredo1";
+  struct Row {
+    const char* what;
+    const char* from;
+    std::vector<Step> steps;
+  } rows[] = {
+      {"503s count nothing",
+       "127.0.1.1",
+       {{0, true, kWrong, 7, 503}, {0, false, kWrong, 5, 401}, {0, false, kRight, 1, 429}}},
+      {"wrong passwords count",
+       "127.0.1.2",
+       {{0, false, kWrong, 5, 401}, {0, false, kRight, 1, 429}, {0, true, kRight, 1, 429}}},
+      {"a right password takes its count back",
+       "127.0.1.3",
+       {{0, false, kWrong, 4, 401},
+        {0, false, kRight, 1, 200},
+        {0, false, kWrong, 5, 401},
+        {0, false, kWrong, 1, 429}}},
+      {"a 503 after a wait starts no new wait",
+       "127.0.1.4",
+       {{0, false, kWrong, 5, 401},
+        {1000, true, kWrong, 1, 503},
+        {0, false, kWrong, 1, 401},
+        {0, false, kWrong, 1, 429}}},
+      {"a right password while the pool is full is tried again",
+       "127.0.1.5",
+       {{0, false, kWrong, 4, 401}, {0, true, kRight, 3, 503}, {0, false, kRight, 1, 200}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    int index = 0;
+    for (const Step& step : row.steps) {
+      SCOPED_TRACE("step " + std::to_string(index++));
+      clock_offset_ms_ += step.wait_ms;
+      std::optional<backend::PasswordHasher::Place> held;
+      if (step.pool_full) held.emplace(servers_[0]->service().hasher());
+      for (int i = 0; i < step.times; ++i) EXPECT_EQ(SignIn(row.from, step.password), step.status);
+    }
+  }
+}
+
+// Sixty wrong passwords at once check at most the limit's number, also when many are refused
+// 503 (one check at a time, none waiting; their attempts are given back): what was not
+// checked is still allowed afterwards.
+TEST_P(StorageContract, SimultaneousWrongPasswordsCheckAtMostTheLimit) {
+  UseOneHashPlaceAndFrozenClock();
+  StartServers(1);
+  ASSERT_EQ(LoopbackClient("127.0.0.9", servers_[0]->port())
+                .Send("POST", "/users",
+                      R"({"name":"Ana","phone":"1","email":"ana@example.com",)"
+                      R"("password":"segredo1","hasAcceptedTerms":true})")
+                ->status,
+            201);
+  auto rush = [&](int clients) {
+    std::map<int, int> statuses;
+    std::mutex mutex;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < clients; ++i) {
+      threads.emplace_back([&] {
+        const int status = SignIn("127.0.0.2", "errada");
+        std::lock_guard lock(mutex);
+        ++statuses[status];
+      });
+    }
+    for (auto& t : threads) t.join();
+    return statuses;
+  };
+  {
+    backend::PasswordHasher::Place held(servers_[0]->service().hasher());
+    auto refused = rush(30);
+    EXPECT_EQ(refused[503] + refused[429], 30) << "every check was taken";
+    EXPECT_EQ(refused[401], 0);
+  }
+  auto statuses = rush(60);
+  const int checked = statuses[401];
+  EXPECT_LE(checked, 5);
+  EXPECT_EQ(checked + statuses[429] + statuses[503], 60);
+  for (int i = checked; i < 5; ++i) EXPECT_EQ(SignIn("127.0.0.2", "errada"), 401) << i;
+  EXPECT_EQ(SignIn("127.0.0.2", "errada"), 429);
 }
 
 TEST_P(StorageContract, ThreeInstancesOnOneDatabaseAnswerAlike) {
