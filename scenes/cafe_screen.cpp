@@ -115,11 +115,17 @@ engine::ReferenceImageLibrary cafe_card_library() {
 }
 
 std::shared_ptr<CafeTable> make_cafe_table() {
-  return std::make_shared<CafeTable>(std::vector<CafeTable::Card>{
-      {"xicara", {-0.035f, -0.105f}, 15, kCardWidth, kCardHeight},
-      {"bule", {0.04f, 0.0f}, -10, kCardWidth, kCardHeight},
-      {"grao", {-0.03f, 0.095f}, 5, kCardWidth, kCardHeight},
-  });
+  // Filmed in the phone's upright shape, so a tall screen shows the whole frame instead of
+  // cutting its sides; 480 pixels across from 25 cm keeps the whole table and the cards as large
+  // in the frame as a 3:4 picture had them.
+  constexpr int kFrameWidth = 480, kFrameHeight = 854;
+  return std::make_shared<CafeTable>(
+      std::vector<CafeTable::Card>{
+          {"xicara", {-0.035f, -0.105f}, 15, kCardWidth, kCardHeight},
+          {"bule", {0.04f, 0.0f}, -10, kCardWidth, kCardHeight},
+          {"grao", {-0.03f, 0.095f}, 5, kCardWidth, kCardHeight},
+      },
+      0.25f, kFrameWidth, kFrameHeight);
 }
 
 void build_cafe_screen(engine::Scene& scene) {

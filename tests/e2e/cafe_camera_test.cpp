@@ -3,6 +3,7 @@
 // mouse drags and the wheel, as a player would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -99,6 +100,43 @@ TEST_F(CafeCameraTest, SolvedOnTheVirtualTableWithTheRealTracker) {
   step(40);
   EXPECT_TRUE(Screenshot("cafe_reward_modal"));
   EXPECT_TRUE(AllCafeRewardsUnlocked());
+}
+
+// At the start a player sees the whole of every card: the picture is not cut at the screen's
+// sides, and neither the title bar nor the hint lies over a card.
+TEST_F(CafeCameraTest, EveryCardShowsWholeAtTheStart) {
+  OpenCafe();
+  ASSERT_NE(Table(), nullptr);
+  EXPECT_TRUE(Screenshot("cafe_start"));
+  auto rect = [&](const std::string& path) {
+    auto* r = harness.component<engine::RectTransform>("Game_Cafe:CafeCanvas" + path);
+    EXPECT_NE(r, nullptr) << path;
+    return r ? r->canvas_rect() : engine::Rect{};
+  };
+  const engine::Rect screen = rect("");
+  const engine::Rect bars[] = {rect("/SafeArea/Content/TopBar"), rect("/SafeArea/Content/Hint")};
+  for (const char* name : kCards) {
+    const auto c = Table()->card(name);
+    ASSERT_TRUE(c.has_value()) << name;
+    const float a = c->spin_degrees * 3.14159265f / 180.0f;
+    float low = screen.y + screen.height, high = screen.y;
+    for (const engine::Vec2 corner : {engine::Vec2{-0.5f, -0.5f}, engine::Vec2{0.5f, -0.5f},
+                                      engine::Vec2{0.5f, 0.5f}, engine::Vec2{-0.5f, 0.5f}}) {
+      const engine::Vec2 local{corner.x * c->width, corner.y * c->height};
+      const engine::Vec2 p =
+          OnScreen({c->centre.x + local.x * std::cos(a) - local.y * std::sin(a),
+                    c->centre.y + local.x * std::sin(a) + local.y * std::cos(a)});
+      EXPECT_TRUE(p.x >= screen.x && p.x <= screen.x + screen.width && p.y >= screen.y &&
+                  p.y <= screen.y + screen.height)
+          << name << " is cut off at (" << p.x << ", " << p.y << ")";
+      low = std::min(low, p.y);
+      high = std::max(high, p.y);
+    }
+    for (const engine::Rect& bar : bars)
+      EXPECT_TRUE(high < bar.y || low > bar.y + bar.height)
+          << name << " (" << low << " to " << high << ") lies under the bar from " << bar.y
+          << " to " << bar.y + bar.height;
+  }
 }
 
 // A right-drag turns the card it starts on by its horizontal distance, whichever way the
