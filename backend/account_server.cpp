@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <regex>
 #include <thread>
 
@@ -9,6 +10,7 @@
 #include "backend/http_front.h"
 #include "backend/private_folder.h"
 #include "backend/store_error.h"
+#include "backend/trusted_proxies.h"
 #include "engine/log/log.h"
 
 namespace backend {
@@ -73,6 +75,40 @@ struct AccountServer::Impl {
   // Stop may come before the loop runs (a signal right at start-up); this makes it stick.
   std::atomic<bool> stop_requested{false};
   std::mutex run_mutex;
+  TrustedProxies proxies;
+  // A proxy that writes nonsense would otherwise write a warning per request.
+  std::atomic<std::int64_t> quiet_until_ms{0};
+  std::atomic<int> unreported{0};
+
+  // The address the limits count: the peer, or the client a trusted proxy names.
+  std::string ClientOf(const HttpRequest& req) {
+    if (proxies.empty()) return req.remote_addr;
+    std::string forwarded;  // every X-Forwarded-For line, as one list
+    for (const auto& [name, value] : req.headers)
+      if (name == "x-forwarded-for") forwarded += (forwarded.empty() ? "" : ",") + value;
+    std::string malformed;
+    std::string client = proxies.ClientOf(req.remote_addr, forwarded, &malformed);
+    if (!malformed.empty()) WarnMalformed(req.remote_addr, malformed);
+    return client;
+  }
+
+  void WarnMalformed(const std::string& peer, const std::string& entry) {
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count();
+    std::int64_t until = quiet_until_ms.load();
+    if (now < until || !quiet_until_ms.compare_exchange_strong(until, now + 10'000)) {
+      ++unreported;
+      return;
+    }
+    // A piece of the entry only (the log escapes what it holds): enough to find the fault.
+    const std::string shown = entry.size() > 40 ? entry.substr(0, 40) + "..." : entry;
+    const int more = unreported.exchange(0);
+    engine::log::warning("account-server: X-Forwarded-For from the trusted proxy " + peer +
+                         " has \"" + shown + "\" where the client's address belongs; the " +
+                         "proxy's address counts instead" +
+                         (more > 0 ? " (" + std::to_string(more) + " more since the last)" : ""));
+  }
 
   void Serve() {
     std::lock_guard lock(run_mutex);
@@ -115,12 +151,13 @@ struct AccountServer::Impl {
     const std::string& m = req.method;
     const std::string& p = req.path;
     const std::string auth = req.Header("authorization");
+    const std::string client = ClientOf(req);
     static const std::string kForgot = "/users/password/forgot/email/";
     static const std::string kReset = "/users/password/reset/";
     static const std::regex kUser("^/users/([^/]+)$");
     std::smatch match;
     if (p == "/auth/local" && m == "POST") {
-      Reply(res, req, s.Login(req.body, req.remote_addr), s);
+      Reply(res, req, s.Login(req.body, client), s);
     } else if (p == "/auth/local" && m == "DELETE") {
       // Sign-out: the session of the token sent ends on the server too.
       Reply(res, req, s.Logout(auth), s);
@@ -131,9 +168,9 @@ struct AccountServer::Impl {
     } else if (p.rfind(kForgot, 0) == 0 && m == "POST") {
       Reply(res, req, s.SendCode(p.substr(kForgot.size())), s);
     } else if (p.rfind(kReset, 0) == 0 && m == "POST") {
-      Reply(res, req, s.ResetPassword(p.substr(kReset.size()), req.body, req.remote_addr), s);
+      Reply(res, req, s.ResetPassword(p.substr(kReset.size()), req.body, client), s);
     } else if (m == "PUT" && std::regex_match(p, match, kUser)) {
-      Reply(res, req, s.UpdateUser(auth, match[1].str(), req.body, req.remote_addr), s);
+      Reply(res, req, s.UpdateUser(auth, match[1].str(), req.body, client), s);
     } else {
       res = ErrorResponse(404, req.path, RefusalMessage(404), s);
     }
@@ -161,6 +198,20 @@ std::unique_ptr<AccountServer> AccountServer::Create(Options options, std::strin
   settings.clock = options.clock;
   impl->service = AccountService::Open(std::move(settings), error);
   if (!impl->service) return nullptr;
+  std::vector<TrustedProxies::Network> networks;
+  for (const std::string& text : options.trusted_proxies) {
+    std::string why;
+    auto network = TrustedProxies::ParseNetwork(text, &why);
+    if (!network) {
+      if (error) *error = "trusted proxy " + text + ": " + why;
+      return nullptr;
+    }
+    networks.push_back(*network);
+  }
+  impl->proxies = TrustedProxies(std::move(networks));
+  if (!impl->proxies.empty())
+    engine::log::info("account-server: X-Forwarded-For is believed from " +
+                      impl->proxies.Describe());
   impl->options = std::move(options);
   const Options& o = impl->options;
 
@@ -172,6 +223,10 @@ std::unique_ptr<AccountServer> AccountServer::Create(Options options, std::strin
   front.request_deadline = o.request_deadline;
   front.connections_per_address = o.connections_per_address;
   Impl* self = impl.get();
+  // A proxy's connections carry many clients, so the cap, which can only see the peer, would
+  // hold all of them back at once; the proxy bounds its clients' connections itself.
+  if (!impl->proxies.empty())
+    front.uncapped = [self](const std::string& address) { return self->proxies.Trusts(address); };
   impl->http = std::make_unique<HttpFront>(
       front, [self](const HttpRequest& req, HttpResponse& res) { self->Handle(req, res); },
       [self](int status, const std::string& path) {

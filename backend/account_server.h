@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "backend/account_service.h"
 #include "backend/password_hasher.h"
@@ -35,6 +36,9 @@ class AccountServer {
     // A request must arrive whole (headers and body) this soon after its first byte.
     std::chrono::milliseconds request_deadline{10'000};
     int connections_per_address = 64;
+    // Proxies (addresses or networks, "10.0.0.0/8") whose X-Forwarded-For names the client
+    // for the limits; their own connections are not capped per address.
+    std::vector<std::string> trusted_proxies;
     bool log_requests = true;
   };
 

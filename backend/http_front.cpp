@@ -225,7 +225,8 @@ void HttpFront::Accept() {
       std::lock_guard lock(table_mutex_);
       connections_.emplace(c, std::move(owned));
       const int held = ++per_address_[c->address];
-      refused = stopping_ || held > settings_.connections_per_address;
+      refused = stopping_ || (held > settings_.connections_per_address &&
+                              !(settings_.uncapped && settings_.uncapped(c->address)));
     }
     if (refused) {
       Refuse(*c, 503);

@@ -43,6 +43,8 @@ class HttpFront {
     std::chrono::milliseconds idle_timeout{5'000};
     std::chrono::milliseconds write_timeout{10'000};
     int connections_per_address = 64;
+    // Peers the per-address cap leaves alone (trusted proxies, which carry many clients).
+    std::function<bool(const std::string& address)> uncapped;
   };
   using Handler = std::function<void(const HttpRequest&, HttpResponse&)>;
   // The answer to a request the front refuses itself (413, 408, 400, 503, ...).

@@ -5,6 +5,8 @@
 #include <map>
 #include <sstream>
 
+#include "backend/trusted_proxies.h"
+
 namespace backend {
 
 #ifndef ACCOUNT_SERVER_VERSION
@@ -47,6 +49,17 @@ ServerOptions::Parsed ServerOptions::Parse(const std::vector<std::string>& args)
                  "password checks that may wait; more are answered 503")
       ->check(CLI::Range(0, 1024))
       ->capture_default_str();
+  app.add_option("--trusted-proxy", options.trusted_proxies,
+                 "a load balancer or proxy (address or network, e.g. 10.0.0.0/8; repeat it or "
+                 "give a comma list) whose X-Forwarded-For names the client the limits count; "
+                 "its own connections are not capped per address")
+      ->delimiter(',')
+      ->allow_extra_args(false)
+      ->envname("ACCOUNT_SERVER_TRUSTED_PROXIES")
+      ->check([](const std::string& v) {
+        std::string why;
+        return TrustedProxies::ParseNetwork(v, &why) ? std::string() : v + ": " + why;
+      });
   app.add_option("--hash-cost", cost, "argon2id cost; minimal is for tests only")
       ->check(CLI::IsMember({"interactive", "moderate", "minimal"}))
       ->capture_default_str();
