@@ -162,9 +162,7 @@ std::optional<StoredUser> AccountService::SignedIn(AccountStore& store,
                                                    std::string_view authorization) {
   const std::string token = F::TokenFrom(authorization);
   if (token.empty()) return std::nullopt;
-  auto user_id = store.SessionUser(SecretDigest::Digest(token), NowMs());
-  if (!user_id) return std::nullopt;
-  return store.FindById(*user_id);
+  return store.SessionOwner(SecretDigest::Digest(token), NowMs());
 }
 
 ServiceResult AccountService::CheckPassword(const std::string& email, std::string_view password,

@@ -36,8 +36,10 @@ class AccountStore {
 
   virtual bool AddSession(std::string_view token_digest, std::int64_t user_id,
                           std::int64_t expires_at) = 0;
-  virtual std::optional<std::int64_t> SessionUser(std::string_view token_digest,
-                                                  std::int64_t now) = 0;
+  // The account of a session not yet expired, read in one query: every request with a token
+  // asks it.
+  virtual std::optional<StoredUser> SessionOwner(std::string_view token_digest,
+                                                 std::int64_t now) = 0;
   // True when the session existed.
   virtual bool DeleteSession(std::string_view token_digest) = 0;
 

@@ -108,6 +108,7 @@ PostgresStore::~PostgresStore() {
 
 pg_conn* PostgresStore::Connection() {
   if (PQstatus(conn_) != CONNECTION_OK) {
+    prepared_.clear();  // they went with the session
     PQreset(conn_);
     if (PQstatus(conn_) != CONNECTION_OK)
       throw StoreError(std::string("the database cannot be reached: ") + MessageOf(conn_));
@@ -128,8 +129,14 @@ PostgresStore::Result PostgresStore::Run(const char* sql,
     formats.push_back(0);
   }
   PGconn* conn = Connection();
-  PGresult* raw = PQexecParams(conn, sql, static_cast<int>(values.size()), nullptr, pointers.data(),
-                               lengths.data(), formats.data(), 0);
+  const int count = static_cast<int>(values.size());
+  PGresult* raw = nullptr;
+  if (count == 0) {
+    raw = PQexecParams(conn, sql, 0, nullptr, nullptr, nullptr, nullptr, 0);
+  } else {
+    raw = PQexecPrepared(conn, Prepared(conn, sql, count).c_str(), count, pointers.data(),
+                         lengths.data(), formats.data(), 0);
+  }
   Result result(raw);
   const ExecStatusType status = raw ? PQresultStatus(raw) : PGRES_FATAL_ERROR;
   if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
@@ -139,6 +146,17 @@ PostgresStore::Result PostgresStore::Run(const char* sql,
     return result;
   }
   throw StoreError(std::string("database error: ") + MessageOf(conn));
+}
+
+const std::string& PostgresStore::Prepared(pg_conn* conn, const char* sql, int params) {
+  auto it = prepared_.find(sql);
+  if (it != prepared_.end()) return it->second;
+  std::string name = "s" + std::to_string(prepared_.size());
+  PGresult* raw = PQprepare(conn, name.c_str(), sql, params, nullptr);
+  const bool ok = raw && PQresultStatus(raw) == PGRES_COMMAND_OK;
+  PQclear(raw);
+  if (!ok) throw StoreError(std::string("cannot prepare a statement: ") + MessageOf(conn));
+  return prepared_.emplace(sql, std::move(name)).first->second;
 }
 
 template <class Body>
@@ -257,12 +275,14 @@ bool PostgresStore::AddSession(std::string_view token_digest, std::int64_t user_
   return true;
 }
 
-std::optional<std::int64_t> PostgresStore::SessionUser(std::string_view token_digest,
-                                                       std::int64_t now) {
-  Result r = Run("SELECT user_id FROM sessions WHERE token_digest = $1 AND expires_at > $2",
-                 {token_digest, Num(now)});
+std::optional<StoredUser> PostgresStore::SessionOwner(std::string_view token_digest,
+                                                      std::int64_t now) {
+  Result r =
+      Run("SELECT u.id, u.name, u.phone, u.email, u.password_hash FROM sessions s "
+          "JOIN users u ON u.id = s.user_id WHERE s.token_digest = $1 AND s.expires_at > $2",
+          {token_digest, Num(now)});
   if (r.Rows() != 1) return std::nullopt;
-  return r.Int(0, 0);
+  return StoredUser{r.Int(0, 0), r.Text(0, 1), r.Text(0, 2), r.Text(0, 3), r.Text(0, 4)};
 }
 
 bool PostgresStore::DeleteSession(std::string_view token_digest) {

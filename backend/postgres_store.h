@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "backend/account_store.h"
 
@@ -27,7 +28,7 @@ class PostgresStore : public AccountStore {
   bool ResetPassword(std::int64_t id, std::string_view hash, std::string_view code_digest) override;
   bool AddSession(std::string_view token_digest, std::int64_t user_id,
                   std::int64_t expires_at) override;
-  std::optional<std::int64_t> SessionUser(std::string_view token_digest, std::int64_t now) override;
+  std::optional<StoredUser> SessionOwner(std::string_view token_digest, std::int64_t now) override;
   bool DeleteSession(std::string_view token_digest) override;
   bool PutResetCode(std::int64_t user_id, std::string_view code_digest,
                     std::int64_t expires_at) override;
@@ -47,6 +48,8 @@ class PostgresStore : public AccountStore {
   PostgresStore(pg_conn* conn, std::string conninfo);
   bool Migrate(std::string* error);
   pg_conn* Connection();
+  // The name `sql` is prepared under on this connection, preparing it on first use.
+  const std::string& Prepared(pg_conn* conn, const char* sql, int params);
   // Runs one statement with text parameters; throws StoreError on anything but success or a
   // unique violation (reported through `conflict`).
   Result Run(const char* sql, std::initializer_list<std::string_view> params,
@@ -57,6 +60,8 @@ class PostgresStore : public AccountStore {
 
   pg_conn* conn_;
   std::string conninfo_;
+  // Statements are parsed and planned once per connection, keyed by the SQL literal's address.
+  std::unordered_map<const char*, std::string> prepared_;
 };
 
 }  // namespace backend

@@ -280,12 +280,13 @@ bool SqliteStore::AddSession(std::string_view token_digest, std::int64_t user_id
              .Step() == SQLITE_DONE;
 }
 
-std::optional<std::int64_t> SqliteStore::SessionUser(std::string_view token_digest,
-                                                     std::int64_t now) {
-  Statement s(*cache_, "SELECT user_id FROM sessions WHERE token_digest = ? AND expires_at > ?",
+std::optional<StoredUser> SqliteStore::SessionOwner(std::string_view token_digest,
+                                                    std::int64_t now) {
+  Statement s(*cache_,
+              "SELECT u.id, u.name, u.phone, u.email, u.password_hash FROM sessions s "
+              "JOIN users u ON u.id = s.user_id WHERE s.token_digest = ? AND s.expires_at > ?",
               {token_digest, now});
-  if (s.Step() != SQLITE_ROW) return std::nullopt;
-  return s.Int(0);
+  return ReadUser(s);
 }
 
 bool SqliteStore::DeleteSession(std::string_view token_digest) {

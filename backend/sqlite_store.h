@@ -28,7 +28,7 @@ class SqliteStore : public AccountStore {
   bool ResetPassword(std::int64_t id, std::string_view hash, std::string_view code_digest) override;
   bool AddSession(std::string_view token_digest, std::int64_t user_id,
                   std::int64_t expires_at) override;
-  std::optional<std::int64_t> SessionUser(std::string_view token_digest, std::int64_t now) override;
+  std::optional<StoredUser> SessionOwner(std::string_view token_digest, std::int64_t now) override;
   bool DeleteSession(std::string_view token_digest) override;
   bool PutResetCode(std::int64_t user_id, std::string_view code_digest,
                     std::int64_t expires_at) override;
