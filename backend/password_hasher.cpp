@@ -1,24 +1,42 @@
 #include "backend/password_hasher.h"
 
 #include <sodium.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace backend {
+namespace {
+
+// How much lower the hashing threads run than the request threads (nice steps).
+constexpr int kLowerPriority = 5;
+
+void LowerThisThreadsPriority() {
+  const auto tid = static_cast<id_t>(::syscall(SYS_gettid));
+  errno = 0;
+  const int now = ::getpriority(PRIO_PROCESS, tid);
+  if (errno == 0) ::setpriority(PRIO_PROCESS, tid, std::min(now + kLowerPriority, 19));
+}
+
+}  // namespace
+
+struct PasswordHasher::Job {
+  const std::function<void()>* work = nullptr;
+  bool done = false;
+  std::condition_variable finished;
+};
+
 PasswordHasher::Place::Place(PasswordHasher& hasher) : hasher_(hasher) {
   if (hasher_.taken_.fetch_add(1) >= hasher_.max_taken_) {
     hasher_.taken_.fetch_sub(1);
     throw HasherBusy();
   }
-  hasher_.slots_.acquire();
-  start_ = std::chrono::steady_clock::now();
 }
 
 PasswordHasher::Place::~Place() {
-  hasher_.spent_ns_ += std::chrono::duration_cast<std::chrono::nanoseconds>(
-                           std::chrono::steady_clock::now() - start_)
-                           .count();
-  hasher_.slots_.release();
   hasher_.taken_.fetch_sub(1);
 }
 
@@ -32,24 +50,72 @@ PasswordHasher::Cost PasswordHasher::Minimal() {
   return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN};
 }
 
-PasswordHasher::PasswordHasher(Cost cost, int max_concurrent, int max_waiting)
-    : cost_(cost),
-      slots_(std::clamp(max_concurrent, 1, 64)),
-      max_taken_(std::clamp(max_concurrent, 1, 64) + std::max(max_waiting, 0)) {}
+PasswordHasher::PasswordHasher(Cost cost, int threads, int max_waiting) : cost_(cost) {
+  const int cores = static_cast<int>(std::max(std::thread::hardware_concurrency(), 2u));
+  const int count = std::clamp(threads, 1, std::min(64, cores - 1));
+  max_taken_ = count + std::max(max_waiting, 0);
+  for (int i = 0; i < count; ++i) threads_.emplace_back([this] { Work(); });
+}
+
+PasswordHasher::~PasswordHasher() {
+  {
+    std::lock_guard lock(mutex_);
+    closing_ = true;
+  }
+  job_ready_.notify_all();
+  for (auto& t : threads_) t.join();
+}
+
+void PasswordHasher::RunOnPool(const std::function<void()>& work) {
+  Job job;
+  job.work = &work;
+  std::unique_lock lock(mutex_);
+  jobs_.push_back(&job);
+  job_ready_.notify_one();
+  job.finished.wait(lock, [&] { return job.done; });
+}
+
+void PasswordHasher::Work() {
+  LowerThisThreadsPriority();
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    // A thread done with one check takes the next waiting one straight away, without sleeping.
+    job_ready_.wait(lock, [this] { return !jobs_.empty() || closing_; });
+    if (jobs_.empty()) return;
+    Job* job = jobs_.front();
+    jobs_.pop_front();
+    lock.unlock();
+    const auto start = std::chrono::steady_clock::now();
+    (*job->work)();
+    spent_ns_ += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                     std::chrono::steady_clock::now() - start)
+                     .count();
+    lock.lock();
+    job->done = true;
+    job->finished.notify_one();
+  }
+}
 
 std::optional<std::string> PasswordHasher::Hash(std::string_view password) {
+  const Place place(*this);
   char out[crypto_pwhash_STRBYTES];
-  Place place(*this);
-  if (crypto_pwhash_str_alg(out, password.data(), password.size(), cost_.opslimit, cost_.memlimit,
-                            crypto_pwhash_ALG_ARGON2ID13) != 0)
-    return std::nullopt;
+  bool ok = false;
+  RunOnPool([&] {
+    ok = crypto_pwhash_str_alg(out, password.data(), password.size(), cost_.opslimit,
+                               cost_.memlimit, crypto_pwhash_ALG_ARGON2ID13) == 0;
+  });
+  if (!ok) return std::nullopt;
   return std::string(out);
 }
 
 bool PasswordHasher::Verify(const std::string& hash, std::string_view password) {
   if (hash.empty() || hash.size() >= crypto_pwhash_STRBYTES) return false;
-  Place place(*this);
-  return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+  const Place place(*this);
+  bool matches = false;
+  RunOnPool([&] {
+    matches = crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+  });
+  return matches;
 }
 
 }  // namespace backend

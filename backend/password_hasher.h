@@ -2,12 +2,17 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <optional>
-#include <semaphore>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 namespace backend {
 
@@ -33,9 +38,15 @@ class PasswordHasher {
   // The smallest cost libsodium accepts; for tests only, where hashing time is not the point.
   static Cost Minimal();
 
-  explicit PasswordHasher(Cost cost, int max_concurrent = 4, int max_waiting = 8);
+  // `threads` checks run at once, each on a thread of the hasher's own at a lower scheduling
+  // priority than the server's request threads, never more threads than the processor has cores
+  // less one, so hashing cannot take every core from the requests; `max_waiting` more wait.
+  explicit PasswordHasher(Cost cost, int threads = 4, int max_waiting = 8);
+  ~PasswordHasher();  // after the checks under way
+  PasswordHasher(const PasswordHasher&) = delete;
+  PasswordHasher& operator=(const PasswordHasher&) = delete;
 
-  // One place of the pool (a running check, or one waiting for a worker), held until it is
+  // One place of the pool (a running check, or one waiting for a thread), held until it is
   // destroyed; every check holds one. HasherBusy when every place is taken. Tests fill the
   // pool with it.
   class Place {
@@ -47,9 +58,9 @@ class PasswordHasher {
 
    private:
     PasswordHasher& hasher_;
-    std::chrono::steady_clock::time_point start_;
   };
 
+  // Both wait for the check, run on one of the hasher's threads.
   std::optional<std::string> Hash(std::string_view password);
   // False for a wrong password and for a hash that cannot be read.
   bool Verify(const std::string& hash, std::string_view password);
@@ -57,13 +68,23 @@ class PasswordHasher {
   // Time spent inside the hash function, summed over every call: the bench's hashing share.
   std::chrono::nanoseconds TimeSpent() const { return std::chrono::nanoseconds(spent_ns_.load()); }
   const Cost& cost() const { return cost_; }
+  int threads() const { return static_cast<int>(threads_.size()); }
 
  private:
+  struct Job;
+  // Runs `work` on a hasher thread and returns when it is done.
+  void RunOnPool(const std::function<void()>& work);
+  void Work();
+
   Cost cost_;
-  std::counting_semaphore<64> slots_;
   int max_taken_;  // running and waiting together
   std::atomic<int> taken_{0};
   std::atomic<long long> spent_ns_{0};
+  std::mutex mutex_;
+  std::condition_variable job_ready_;
+  std::deque<Job*> jobs_;
+  bool closing_ = false;
+  std::vector<std::thread> threads_;
 };
 
 }  // namespace backend

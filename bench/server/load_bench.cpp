@@ -167,7 +167,7 @@ int main() {
   const double hashing_s =
       std::chrono::duration<double>(server->service().hasher().TimeSpent() - hashing_before)
           .count();
-  const int hash_workers = 4;
+  const int hash_workers = server->service().hasher().threads();
   bench::print_line("sign_ins_per_second_c50", signing.per_second(),
                     hash_workers / (hashing_s / std::max<double>(1, signing.ok)), "sign-ins/s",
                     bench::Target::ratio(">=", 0.8), 1, 2, "hashes/s on 4 workers");
