@@ -12,6 +12,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
@@ -32,6 +33,15 @@ using Clock = std::chrono::steady_clock;
 
 double ms_since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Detection times are given as medians: on a shared machine a few passes are slowed by other
+// work, and a mean would follow them.
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t h = v.size() / 2;
+  return v.size() % 2 ? v[h] : 0.5 * (v[h - 1] + v[h]);
 }
 
 void line(const char* name, double value, double reference, const char* unit, const char* op,
@@ -86,7 +96,9 @@ struct Run {
   std::map<std::pair<int, int>, std::pair<bench::TrackerMetrics, bench::TrackerMetrics>> by_kind;
   bench::TrackerMetrics ours;
   bench::TrackerMetrics reference;
-  std::vector<double> ours_detect_ms;
+  // Both detectors on the same frames: the first of each game-art sequence, the tracker reset
+  // before it so it searches the whole library.
+  std::vector<double> ours_detect_ms, reference_detect_ms;
 };
 
 // The cover of a plan, moved from the picture's unit square onto where its corners fall.
@@ -113,6 +125,7 @@ void run_suite(const engine::ReferenceImageLibrary& lib, int set, bool quick, Ru
   bench::OrbReferenceDetector reference(lib);
   engine::VirtualCamera camera(lib);
   const std::size_t n = lib.count();
+  bool warm = false;  // the tracker's and the detector's first frames pay for their set-up
   for (const auto& seq : suite) {
     if (!run.wanted(bench::kind_name(seq.kind))) continue;
     camera.set_background(scene_backdrop(seq.seed, 640, 480, 2));
@@ -155,7 +168,6 @@ void run_suite(const engine::ReferenceImageLibrary& lib, int set, bool quick, Ru
       auto start = Clock::now();
       const auto report = tracker.process(frame, camera.intrinsics());
       const double ms = ms_since(start);
-      if (f == 0 && set == 0) run.ours_detect_ms.push_back(ms);
       for (const auto* list : {&report.added, &report.updated}) {
         for (const auto& t : *list) {
           const auto index = lib.index_of(t.reference_name);
@@ -166,6 +178,11 @@ void run_suite(const engine::ReferenceImageLibrary& lib, int set, bool quick, Ru
       start = Clock::now();
       const auto found = reference.detect(frame);
       const double ref_ms = ms_since(start);
+      if (f == 0 && set == 0 && warm) {
+        run.ours_detect_ms.push_back(ms);
+        run.reference_detect_ms.push_back(ref_ms);
+      }
+      warm = true;
       for (const auto& d : found) {
         theirs[static_cast<std::size_t>(d.index)] = {true, true, d.corners};
       }
@@ -225,7 +242,8 @@ void run_negatives(const engine::ReferenceImageLibrary& lib, int frames, Run& ru
   }
 }
 
-// One detection pass over a library of a thousand pictures, on frames showing one of the game's.
+// One detection pass over a library of a thousand pictures, on frames showing one of the game's;
+// median times after one pass left out as warm-up, share of frames where the shown one is found.
 void run_large_library(const engine::ReferenceImageLibrary& game, int size, int frames,
                        const engine::FeatureTrackerOptions& options, double& ours_ms,
                        double& ref_ms, double& ours_found, double& ref_found) {
@@ -238,6 +256,7 @@ void run_large_library(const engine::ReferenceImageLibrary& game, int size, int 
   bench::OrbReferenceDetector reference(big);
   engine::VirtualCamera camera(game);
   ours_ms = ref_ms = ours_found = ref_found = 0;
+  std::vector<double> ours_times, ref_times;
   for (int f = 0; f < frames; ++f) {
     const std::size_t which = static_cast<std::size_t>(f) % game.count();
     for (std::size_t i = 0; i < game.count(); ++i) camera.hide(game.name(i));
@@ -247,18 +266,23 @@ void run_large_library(const engine::ReferenceImageLibrary& game, int size, int 
     camera.tilt(game.name(which), 15, 0);
     engine::CameraFrame frame = camera.render();
     bench::apply_effects(frame, {}, static_cast<unsigned>(f));
+    if (f == 0) {
+      tracker.process(frame, camera.intrinsics());
+      reference.detect(frame);
+    }
     tracker.reset();
     auto start = Clock::now();
     const auto report = tracker.process(frame, camera.intrinsics());
-    ours_ms += ms_since(start);
+    ours_times.push_back(ms_since(start));
     for (const auto& t : report.added) ours_found += t.reference_name == game.name(which) ? 1 : 0;
     start = Clock::now();
     const auto found = reference.detect(frame);
-    ref_ms += ms_since(start);
+    ref_times.push_back(ms_since(start));
     for (const auto& d : found)
       ref_found += big.name(static_cast<std::size_t>(d.index)) == game.name(which) ? 1 : 0;
   }
-  ours_ms /= frames, ref_ms /= frames, ours_found /= frames, ref_found /= frames;
+  ours_ms = median(ours_times), ref_ms = median(ref_times);
+  ours_found /= frames, ref_found /= frames;
 }
 
 bool is_hard(bench::SequenceKind kind) {
@@ -350,10 +374,12 @@ int main(int argc, char** argv) {
   if (with_negatives) run_negatives(images.library, negatives, run);
   double big_ms = 0, big_ref_ms = 0, big_found = 0, big_ref_found = 0;
   const int large = quick ? 250 : 1000;
+  // Every game picture is looked for once among the thousand.
+  const int large_frames = static_cast<int>(images.library.count());
   const bool with_large = run.wanted("large-library");
   if (with_large) {
-    run_large_library(images.library, large, quick ? 2 : 5, run.options, big_ms, big_ref_ms,
-                      big_found, big_ref_found);
+    run_large_library(images.library, large, quick ? 2 : large_frames, run.options, big_ms,
+                      big_ref_ms, big_found, big_ref_found);
   }
 
   if (run.verbose) {
@@ -390,9 +416,6 @@ int main(int argc, char** argv) {
   }
   const auto& o = run.ours;
   const auto& r = run.reference;
-  double detect_ms = 0;
-  for (double d : run.ours_detect_ms) detect_ms += d;
-  detect_ms /= std::max<std::size_t>(1, run.ours_detect_ms.size());
 
   // With --only, the figures of the parts left out are not printed rather than printed empty.
   if (!run.by_kind.empty()) {
@@ -427,12 +450,22 @@ int main(int argc, char** argv) {
          r.mean_ms_four_sequences(), "ms", "<=", 8);
     const std::string over_game =
         "tracker ms per detection over " + std::to_string(images.library.count()) + " references";
-    line(over_game.c_str(), detect_ms, r.mean_ms_all(), "ms", "<=", 25);
+    std::printf(
+        "(detection: median over the first frames of %zu game-art sequences, the tracker reset "
+        "before each, the plain detector on the same frames; the first frame left out as "
+        "warm-up)\n",
+        run.ours_detect_ms.size());
+    line(over_game.c_str(), median(run.ours_detect_ms), median(run.reference_detect_ms), "ms",
+         "<=", 25);
   }
   if (with_large) {
     const std::string over_large =
         "tracker ms per detection over " + std::to_string(large) + " references";
     const std::string found_large = "tracker found among " + std::to_string(large) + " references";
+    std::printf(
+        "(large library: median over %d frames, one pass left out as warm-up; the plain detector "
+        "on the same frames)\n",
+        quick ? 2 : large_frames);
     line(over_large.c_str(), big_ms, big_ref_ms, "ms", "<=", 120);
     line(found_large.c_str(), 100 * big_found, 100 * big_ref_found, "%", ">=", 0);
   }
