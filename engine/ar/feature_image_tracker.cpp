@@ -8,6 +8,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "engine/ar/opencv/cv_convert.h"
+#include "engine/ar/opencv/feature_index.h"
 #include "engine/ar/opencv/frame_view.h"
 #include "engine/ar/opencv/image_detector.h"
 #include "engine/ar/opencv/plane_geometry.h"
@@ -26,8 +27,6 @@ namespace {
 constexpr double kExclusiveOverlap = 0.5;
 constexpr int kMaskMargin = 8;
 constexpr int kFollowFlowLevels = 2;
-constexpr int kMaxIndexedFeatures = 150000;
-constexpr int kMinFeaturesPerReference = 150;
 constexpr int kMaxTiltedLibrary = 64;
 // Expected motion blur (pixels) from which the reference is also tried smeared.
 constexpr float kSmearedTrialStreak = 3.0f;
@@ -61,16 +60,17 @@ FeatureImageTracker::FeatureImageTracker(ReferenceImageLibrary library,
     : library_(std::move(library)), options_(options), impl_(std::make_unique<Impl>()) {
   cv::Ptr<cv::ORB> orb = cv::ORB::create(options_.reference_features, 1.2f, 8, 19, 0, 2,
                                          cv::ORB::HARRIS_SCORE, 19, 12);
-  // Large libraries learn fewer features per picture, so one search over all of them stays
-  // within a few hundred milliseconds; tilted views are only affordable for small ones.
+  // Tilted views are only affordable for small libraries. A large one still learns every
+  // picture in full: the detector votes on a few features of each and matches only the
+  // most-voted pictures with all of theirs.
   FeatureTrackerOptions learning = options_;
   const int count = std::max<int>(1, static_cast<int>(library_.count()));
-  learning.reference_features = std::clamp(kMaxIndexedFeatures / count, kMinFeaturesPerReference,
-                                           options_.reference_features);
   learning.learn_tilted_views = options_.learn_tilted_views && count <= kMaxTiltedLibrary;
+  const int voters = cvx::FeatureIndex::vote_features(count, options_.reference_features);
   for (std::size_t i = 0; i < library_.count(); ++i) {
     try {
-      impl_->models.push_back(cvx::build_reference_model(library_.image(i), learning, *orb));
+      impl_->models.push_back(
+          cvx::build_reference_model(library_.image(i), learning, *orb, voters));
     } catch (const cv::Exception& e) {
       log::error("image tracker: cannot learn reference \"" + library_.name(i) + "\": " + e.what());
       impl_->models.emplace_back();

@@ -17,14 +17,34 @@ struct ModelMatch {
   cv::Point2f ref_pt;  // level-0 reference coordinates
 };
 
-// All references' descriptors in one set, searched exhaustively. (Locality-sensitive hashing
-// was tried for large libraries and was far slower on these descriptors: their bits are
-// correlated, so hash buckets grow huge.)
+// All references' descriptors, searched exhaustively in two stages. A small library is matched
+// as one set. In a large one, every frame feature first votes for the reference its nearest
+// descriptor belongs to, among a few vote descriptors learnt for each reference, and only the
+// most-voted references are then matched with all their descriptors: the ratio test meets the
+// features of the few pictures that may be in view rather than the near misses of a thousand
+// others, which would otherwise reject most true matches, and the vote costs a fraction of a
+// full search. (Locality-sensitive hashing was tried for large libraries and was far slower on
+// these descriptors: their bits are correlated, so hash buckets grow huge.)
 class FeatureIndex {
  public:
+  // Libraries of at most this many usable references are matched without a vote.
+  static constexpr int kShortlist = 16;
+  // Vote descriptors to learn per reference for a library of `count`: about this many over the
+  // whole library, and no fewer than the minimum per reference; none for a small library.
+  static constexpr int kVoteRows = 150000;
+  static constexpr int kMinVoteRowsPerReference = 150;
+  static int vote_features(int count, int reference_features);
+
   void build(const std::vector<ReferenceModel>& models);
-  // Matches that pass the ratio test, grouped by model (one vector per model).
-  std::vector<std::vector<ModelMatch>> match(const cv::Mat& frame_descriptors, float ratio) const;
+  // Matches that pass the ratio test, grouped by model (one vector per model). In a large
+  // library, models whose `wanted` entry is false are not shortlisted (an empty `wanted` wants
+  // all).
+  std::vector<std::vector<ModelMatch>> match(const cv::Mat& frame_descriptors, float ratio,
+                                             const std::vector<bool>& wanted = {}) const;
+  // The models matched for these frame descriptors: the most-voted wanted ones, most-voted
+  // first; every usable model, in order, for a small library.
+  std::vector<int> shortlist(const cv::Mat& frame_descriptors,
+                             const std::vector<bool>& wanted = {}) const;
   bool empty() const { return rows_ == 0; }
 
  private:
@@ -32,10 +52,18 @@ class FeatureIndex {
     int model;
     cv::Point2f ref_pt;
   };
+  std::vector<std::vector<ModelMatch>> match_models(const cv::Mat& frame_descriptors, float ratio,
+                                                    const std::vector<int>& models) const;
+
   std::vector<Owner> owners_;
-  DescriptorBlocks all_;
+  std::vector<int> first_row_;      // per model, its first row in owners_
+  std::vector<cv::Mat> per_model_;  // per model, its descriptors (empty when unusable)
+  DescriptorBlocks all_;            // every row of owners_, for a small library
+  DescriptorBlocks vote_;           // the rows voted on, for a large library
+  std::vector<int> vote_model_;     // model of each row of vote_
   int rows_ = 0;
   int models_ = 0;
+  int usable_ = 0;
 };
 
 }  // namespace engine::cvx

@@ -49,7 +49,7 @@ std::vector<Detection> ImageDetector::detect(const FrameView& frame,
   orb_->compute(image, keypoints, descriptors);
   if (keypoints.size() < static_cast<std::size_t>(options_.min_matches)) return found;
 
-  const auto matches = index_.match(descriptors, options_.ratio_test);
+  const auto matches = index_.match(descriptors, options_.ratio_test, wanted);
   std::vector<int> order;
   for (int m = 0; m < static_cast<int>(matches.size()); ++m) {
     if (m < static_cast<int>(wanted.size()) && !wanted[static_cast<std::size_t>(m)]) continue;

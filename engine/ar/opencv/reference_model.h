@@ -25,13 +25,18 @@ struct ReferenceModel {
   double thumbnail_scale = 1.0;
   std::vector<cv::Point2f> keypoints;  // one per descriptor row
   cv::Mat descriptors;
+  // A few features learnt on their own, with which the picture is voted for in a large
+  // library; empty when not asked for.
+  cv::Mat vote_descriptors;
 
   bool usable() const { return !pyramid.empty() && !descriptors.empty(); }
   static constexpr int kThumbnailSide = 64;
 };
 
-// Fails (an unusable model, logged) for blank or featureless pictures.
+// Fails (an unusable model, logged) for blank or featureless pictures. `vote_features` > 0 also
+// learns that many vote descriptors.
 ReferenceModel build_reference_model(const ReferenceImage& image,
-                                     const FeatureTrackerOptions& options, cv::ORB& orb);
+                                     const FeatureTrackerOptions& options, cv::ORB& orb,
+                                     int vote_features = 0);
 
 }  // namespace engine::cvx

@@ -335,3 +335,28 @@ TEST(FeatureImageTrackerReferences, BlankOrFeaturelessReferencesAreSkippedWithAW
 }
 
 }  // namespace
+
+// Beyond a few dozen references the detector matches only the pictures the frame's features
+// vote for; two posters among forty are both found at once, and only they are.
+TEST(FeatureImageTrackerLibrary, PostersAmongManyReferencesAreFoundAtFirstSight) {
+  engine::ReferenceImageLibrary lib = ar_test::poster_library(3);
+  for (int i = 0; i < 37; ++i) {
+    lib.add({"other " + std::to_string(i), 0.3f,
+             engine::make_textured_picture(static_cast<unsigned>(700 + i), 280, 380)});
+  }
+  FeatureImageTracker tracker(lib);
+  VirtualCamera camera(lib);
+  camera.set_background(engine::make_backdrop(12, 640, 480));
+  camera.place_facing("2", {190, 250}, 190);
+  camera.spin("2", 30);
+  camera.tilt("2", 30, 0);
+  camera.place_facing("other 20", {470, 230}, 170);
+  camera.spin("other 20", -50);
+  const auto r = tracker.process(camera.render(), camera.intrinsics());
+  ASSERT_EQ(r.added.size(), 2u);
+  for (const char* name : {"2", "other 20"}) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(find(r.added, name), nullptr);
+    EXPECT_LT(corner_error(*find(r.added, name), *camera.corners(name)), 2.0);
+  }
+}
