@@ -64,6 +64,7 @@ struct Pose {
   Vec3 at;
   float turn, tilt, size, alpha, glow;
   bool plain = false;  // untextured and opaque, as a word plank
+  bool bare = false;   // without a caption, as a copper bar
 };
 
 TEST(PieceRaster, FastPathMatchesTheFloatReference) {
@@ -79,6 +80,7 @@ TEST(PieceRaster, FastPathMatchesTheFloatReference) {
       {"plain", {0.01f, 0.02f, 0.5f}, 15, 20, 1, 1, 0, true},
       {"plain glowing", {-0.02f, 0, 0.6f}, -25, 40, 1, 1, 0.8f, true},
       {"plain fading", {0, 0.01f, 0.5f}, 5, 0, 1, 0.6f, 0, true},
+      {"plain bare", {0.01f, -0.02f, 0.55f}, -8, 15, 0.5f, 1, 0, true, true},
   };
   for (const Pose& pose : poses) {
     Material mat;
@@ -92,7 +94,7 @@ TEST(PieceRaster, FastPathMatchesTheFloatReference) {
     PieceDraw piece;
     piece.corners = card(pose.at, pose.turn, pose.tilt, pose.size);
     piece.material = &mat;
-    piece.caption = &mask;
+    piece.caption = pose.bare ? nullptr : &mask;
     piece.caption_box = {0.1f, 0.6f, 0.9f, 0.95f};
     piece.caption_color = {0.1f, 0.2f, 0.6f, 1};
     piece.alpha = pose.alpha;
