@@ -227,16 +227,8 @@ TEST(AccountFront, SlowClientsAreCutOffAndAddressesCapped) {
   // Four connections from 127.0.0.2 that send half a request and stall: more than the workers.
   std::vector<int> stalled;
   for (int i = 0; i < 5; ++i) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in from{};
-    from.sin_family = AF_INET;
-    ::inet_pton(AF_INET, "127.0.0.2", &from.sin_addr);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(static_cast<uint16_t>(server->port()));
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    const int fd = LoopbackClient("127.0.0.2", server->port()).Connect();
+    ASSERT_GE(fd, 0);
     ::send(fd, "GET /users/me HTTP/1.1\r\nHost: x\r\n", 33, MSG_NOSIGNAL);
     stalled.push_back(fd);
   }

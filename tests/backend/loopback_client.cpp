@@ -22,24 +22,33 @@ struct Socket {
 
 }  // namespace
 
+int LoopbackClient::Connect() const {
+  Socket s;
+  s.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (s.fd < 0) return -1;
+  sockaddr_in from{};
+  from.sin_family = AF_INET;
+  if (::inet_pton(AF_INET, source_.c_str(), &from.sin_addr) != 1) return -1;
+  // Loopback only: the source names this machine, and so does the destination below.
+  if ((ntohl(from.sin_addr.s_addr) >> 24) != 127) return -1;
+  if (::bind(s.fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0) return -1;
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(static_cast<uint16_t>(port_));
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(s.fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) return -1;
+  const int fd = s.fd;
+  s.fd = -1;
+  return fd;
+}
+
 std::optional<LoopbackClient::Response> LoopbackClient::Send(const std::string& method,
                                                              const std::string& path,
                                                              const std::string& body,
                                                              const Headers& headers) const {
   Socket s;
-  s.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  s.fd = Connect();
   if (s.fd < 0) return std::nullopt;
-  sockaddr_in from{};
-  from.sin_family = AF_INET;
-  if (::inet_pton(AF_INET, source_.c_str(), &from.sin_addr) != 1) return std::nullopt;
-  // Loopback only: the source names this machine, and so does the destination below.
-  if ((ntohl(from.sin_addr.s_addr) >> 24) != 127) return std::nullopt;
-  if (::bind(s.fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0) return std::nullopt;
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_port = htons(static_cast<uint16_t>(port_));
-  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(s.fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) return std::nullopt;
 
   std::string request = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
   request += "Connection: close\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";

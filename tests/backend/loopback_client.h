@@ -24,6 +24,9 @@ class LoopbackClient {
 
   std::optional<Response> Send(const std::string& method, const std::string& path,
                                const std::string& body = "", const Headers& headers = {}) const;
+  // A socket connected from the source to the server, for requests sent by hand (the caller
+  // closes it), or -1.
+  int Connect() const;
 
  private:
   std::string source_;

@@ -42,34 +42,59 @@ std::optional<std::string> ReadLine(int fd, std::chrono::milliseconds bound) {
   return std::nullopt;
 }
 
+// The executable as the README starts it, with --port 0 on a fresh data folder; its standard
+// output, and its standard error when asked, on pipes.
+struct ServerChild {
+  pid_t pid = 0;
+  int out = -1;
+  int err = -1;
+  std::filesystem::path data = backend_test::TempFolder("account-server-process-");
+
+  bool Start(bool with_stderr) {
+    const char* binary_root = std::getenv("GAME_BINARY_ROOT");
+    if (!binary_root) return false;
+    const std::string binary = std::string(binary_root) + "/backend/account_server";
+    int out_pipe[2], err_pipe[2] = {-1, -1};
+    if (::pipe(out_pipe) != 0 || (with_stderr && ::pipe(err_pipe) != 0)) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out_pipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out_pipe[0]);
+    if (with_stderr) {
+      posix_spawn_file_actions_adddup2(&actions, err_pipe[1], STDERR_FILENO);
+      posix_spawn_file_actions_addclose(&actions, err_pipe[0]);
+    }
+    const std::string data_arg = data.string();
+    const char* argv[] = {binary.c_str(),   "--port",      "0",       "--data",
+                          data_arg.c_str(), "--hash-cost", "minimal", nullptr};
+    const int spawned =
+        posix_spawn(&pid, binary.c_str(), &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out_pipe[1]);
+    out = out_pipe[0];
+    if (with_stderr) {
+      ::close(err_pipe[1]);
+      err = err_pipe[0];
+    }
+    return spawned == 0;
+  }
+  ~ServerChild() {
+    if (out >= 0) ::close(out);
+    if (err >= 0) ::close(err);
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+  }
+};
+
 // The executable as the README starts it: --port 0 prints the port it got, and SIGTERM stops
 // it with status 0.
 TEST(ServerProcess, PrintsItsPortServesAndStopsOnSigterm) {
-  const char* binary_root = std::getenv("GAME_BINARY_ROOT");
-  ASSERT_NE(binary_root, nullptr);
-  const std::string binary = std::string(binary_root) + "/backend/account_server";
-  ASSERT_TRUE(std::filesystem::exists(binary)) << binary;
-  std::random_device random;
-  const auto data = std::filesystem::temp_directory_path() /
-                    ("account-server-process-" + std::to_string(random()));
-
-  int out[2];
-  ASSERT_EQ(::pipe(out), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  std::string data_arg = data.string();
-  const char* argv[] = {binary.c_str(),   "--port",      "0",       "--data",
-                        data_arg.c_str(), "--hash-cost", "minimal", nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, binary.c_str(), &actions, nullptr, const_cast<char**>(argv), environ),
-            0);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-
-  auto listening = ReadLine(out[0], std::chrono::seconds(10));
-  auto outbox = ReadLine(out[0], std::chrono::seconds(10));
+  ServerChild server;
+  ASSERT_TRUE(server.Start(false));
+  const pid_t pid = server.pid;
+  const auto& data = server.data;
+  auto listening = ReadLine(server.out, std::chrono::seconds(10));
+  auto outbox = ReadLine(server.out, std::chrono::seconds(10));
   ASSERT_TRUE(listening.has_value());
   const std::string prefix = "listening on http://127.0.0.1:";
   ASSERT_EQ(listening->rfind(prefix, 0), 0u) << *listening;
@@ -94,30 +119,14 @@ TEST(ServerProcess, PrintsItsPortServesAndStopsOnSigterm) {
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  ::close(out[0]);
   EXPECT_TRUE(std::filesystem::exists(data / "accounts.sqlite3"));
-  std::error_code ec;
-  std::filesystem::remove_all(data, ec);
 }
 
 // A plain connection from 127.0.0.2 to the server, for requests sent in pieces.
 struct RawConnection {
   int fd = -1;
-  explicit RawConnection(int port) {
-    fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in from{};
-    from.sin_family = AF_INET;
-    ::inet_pton(AF_INET, "127.0.0.2", &from.sin_addr);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(static_cast<uint16_t>(port));
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-      ::close(fd);
-      fd = -1;
-    }
-  }
+  explicit RawConnection(int port)
+      : fd(backend_test::LoopbackClient("127.0.0.2", port).Connect()) {}
   ~RawConnection() {
     if (fd >= 0) ::close(fd);
   }
@@ -146,29 +155,10 @@ struct RawConnection {
 // refused, and the process exits 0. The test moves on server events: the "100 Continue" that
 // shows a request's head was read, and the log line that says the listener is closed.
 TEST(ServerProcess, SigtermAnswersTheRequestsInFlightThenExits) {
-  const char* binary_root = std::getenv("GAME_BINARY_ROOT");
-  ASSERT_NE(binary_root, nullptr);
-  const std::string binary = std::string(binary_root) + "/backend/account_server";
-  const auto data = backend_test::TempFolder("account-server-drain-");
-  int out[2], err[2];
-  ASSERT_EQ(::pipe(out), 0);
-  ASSERT_EQ(::pipe(err), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  posix_spawn_file_actions_addclose(&actions, err[0]);
-  const std::string data_arg = data.string();
-  const char* argv[] = {binary.c_str(),   "--port",      "0",       "--data",
-                        data_arg.c_str(), "--hash-cost", "minimal", nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, binary.c_str(), &actions, nullptr, const_cast<char**>(argv), environ),
-            0);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  ::close(err[1]);
-  auto listening = ReadLine(out[0], std::chrono::seconds(10));
+  ServerChild server;
+  ASSERT_TRUE(server.Start(true));
+  const pid_t pid = server.pid;
+  auto listening = ReadLine(server.out, std::chrono::seconds(10));
   ASSERT_TRUE(listening.has_value());
   const int port = std::stoi(listening->substr(listening->rfind(':') + 1));
   const backend_test::LoopbackClient client("127.0.0.3", port);
@@ -209,7 +199,7 @@ TEST(ServerProcess, SigtermAnswersTheRequestsInFlightThenExits) {
   ASSERT_EQ(::kill(pid, SIGTERM), 0);
   bool draining = false;
   while (!draining) {
-    auto line = ReadLine(err[0], std::chrono::seconds(20));
+    auto line = ReadLine(server.err, std::chrono::seconds(20));
     ASSERT_TRUE(line.has_value()) << "no drain line";
     draining = line->find("no new connections") != std::string::npos;
   }
@@ -229,10 +219,10 @@ TEST(ServerProcess, SigtermAnswersTheRequestsInFlightThenExits) {
   bool closed = false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!closed && std::chrono::steady_clock::now() < deadline) {
-    pollfd p{err[0], POLLIN, 0};
+    pollfd p{server.err, POLLIN, 0};
     if (::poll(&p, 1, 100) <= 0) continue;
     char sink[512];
-    closed = ::read(err[0], sink, sizeof sink) <= 0;
+    closed = ::read(server.err, sink, sizeof sink) <= 0;
   }
   if (!closed) ::kill(pid, SIGKILL);
   EXPECT_TRUE(closed) << "the server did not exit after draining";
@@ -240,10 +230,6 @@ TEST(ServerProcess, SigtermAnswersTheRequestsInFlightThenExits) {
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  ::close(out[0]);
-  ::close(err[0]);
-  std::error_code ec;
-  std::filesystem::remove_all(data, ec);
 }
 
 }  // namespace

@@ -180,6 +180,13 @@ class StorageContract : public ::testing::TestWithParam<const char*> {
       };
     };
   }
+  int RegisterAna() const {
+    auto r = LoopbackClient("127.0.0.9", servers_[0]->port())
+                 .Send("POST", "/users",
+                       R"({"name":"Ana","phone":"1","email":"ana@example.com",)"
+                       R"("password":"segredo1","hasAcceptedTerms":true})");
+    return r ? r->status : 0;
+  }
   int SignIn(const char* from, const char* password) const {
     auto r = LoopbackClient(from, servers_[0]->port())
                  .Send("POST", "/auth/local",
@@ -254,12 +261,7 @@ TEST_P(StorageContract, AttemptsAreReservedAtomicallyAcrossConnections) {
 TEST_P(StorageContract, OnlyCheckedPasswordsCountAgainstTheSignInLimit) {
   UseOneHashPlaceAndFrozenClock();
   StartServers(1);
-  ASSERT_EQ(LoopbackClient("127.0.0.9", servers_[0]->port())
-                .Send("POST", "/users",
-                      R"({"name":"Ana","phone":"1","email":"ana@example.com",)"
-                      R"("password":"segredo1","hasAcceptedTerms":true})")
-                ->status,
-            201);
+  ASSERT_EQ(RegisterAna(), 201);
   struct Step {
     int wait_ms;  // the clock moved first
     bool pool_full;
@@ -315,12 +317,7 @@ TEST_P(StorageContract, OnlyCheckedPasswordsCountAgainstTheSignInLimit) {
 TEST_P(StorageContract, SimultaneousWrongPasswordsCheckAtMostTheLimit) {
   UseOneHashPlaceAndFrozenClock();
   StartServers(1);
-  ASSERT_EQ(LoopbackClient("127.0.0.9", servers_[0]->port())
-                .Send("POST", "/users",
-                      R"({"name":"Ana","phone":"1","email":"ana@example.com",)"
-                      R"("password":"segredo1","hasAcceptedTerms":true})")
-                ->status,
-            201);
+  ASSERT_EQ(RegisterAna(), 201);
   auto rush = [&](int clients) {
     std::map<int, int> statuses;
     std::mutex mutex;

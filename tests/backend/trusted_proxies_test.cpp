@@ -1,10 +1,7 @@
 #include "backend/trusted_proxies.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <stdlib.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <memory>
@@ -252,16 +249,8 @@ TEST_F(BehindALoadBalancer, ANonsenseHeaderCountsTheProxyWithOneEscapedWarning) 
 // at once, so the balancer's connections are not capped; everyone else's still are.
 TEST_F(BehindALoadBalancer, TheProxysConnectionsAreNotCapped) {
   auto open = [&](const char* from) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    ::inet_pton(AF_INET, from, &a.sin_addr);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(static_cast<uint16_t>(server_->port()));
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    const int fd = LoopbackClient(from, server_->port()).Connect();
+    EXPECT_GE(fd, 0);
     return fd;
   };
   std::vector<int> held;
