@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ar/picture_fit.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/input.h"
@@ -31,21 +32,23 @@ Vec2 CameraFeed::to_frame(Vec2 canvas_point) const {
   auto* rect = object().get_component<RectTransform>();
   if (!rect || !scene_) return {};
   const Rect r = rect->canvas_rect();
-  if (r.width <= 0 || r.height <= 0) return {};
-  return {
-      (canvas_point.x - r.x) / r.width * static_cast<float>(scene_->frame_width()),
-      (r.y + r.height - canvas_point.y) / r.height * static_cast<float>(scene_->frame_height())};
+  const Vec2 frame{static_cast<float>(scene_->frame_width()),
+                   static_cast<float>(scene_->frame_height())};
+  // The view's rectangle is the whole picture (see fit), its rows counted down from its top.
+  return PictureFit::cover({r.width, r.height}, frame)
+      .to_frame({canvas_point.x - r.x, r.y + r.height - canvas_point.y});
 }
 
 Vec2 CameraFeed::from_frame(Vec2 frame_pixel) const {
   auto* rect = object().get_component<RectTransform>();
-  if (!rect || !pipeline_ || pipeline_->frame_width() <= 0 || pipeline_->frame_height() <= 0)
-    return {};
-  // The view's rectangle is the whole picture (see fit), so the mapping is a plain scale.
+  if (!rect || !pipeline_) return {};
   const Rect r = rect->canvas_rect();
-  return {
-      r.x + frame_pixel.x / static_cast<float>(pipeline_->frame_width()) * r.width,
-      r.y + r.height - frame_pixel.y / static_cast<float>(pipeline_->frame_height()) * r.height};
+  const Vec2 frame{static_cast<float>(pipeline_->frame_width()),
+                   static_cast<float>(pipeline_->frame_height())};
+  const PictureFit fit = PictureFit::cover({r.width, r.height}, frame);
+  if (fit.scale <= 0) return {};
+  const Vec2 at = fit.to_box(frame_pixel);
+  return {r.x + at.x, r.y + r.height - at.y};
 }
 
 void CameraFeed::on_begin_drag(const PointerEvent& event) {
@@ -98,12 +101,10 @@ void CameraFeed::secondary_gesture(const Input& input) {
 void CameraFeed::fit(RawImage& image) {
   auto* rect = object().get_component<RectTransform>();
   if (!rect || !image.texture || image.texture->empty()) return;
-  const Vec2 parent = rect->parent_size();
-  const float aspect =
-      static_cast<float>(image.texture->width) / static_cast<float>(image.texture->height);
+  const Vec2 picture{static_cast<float>(image.texture->width),
+                     static_cast<float>(image.texture->height)};
   // Cover: the picture fills the screen and its overflow is cut, as a phone's camera view does.
-  Vec2 size{parent.x, parent.x / aspect};
-  if (size.y < parent.y) size = {parent.y * aspect, parent.y};
+  const Vec2 size = picture * PictureFit::cover(rect->parent_size(), picture).scale;
   rect->anchor_min = rect->anchor_max = {0.5f, 0.5f};
   rect->pivot = {0.5f, 0.5f};
   rect->anchored_position = {};

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/ar/camera_feed.h"
+#include "engine/ar/picture_fit.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/space/flat_piece.h"
@@ -45,15 +46,13 @@ void SpaceView::paint(const PaintContext& context) const {
   std::stable_sort(order.begin(), order.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
 
-  // The frame covers the box without distortion, centred, as the camera picture is shown; a box
-  // with the picture's own shape (the usual case) maps one to one.
-  const float bw = context.x1 - context.x0, bh = context.y1 - context.y0;
-  const float scale =
-      std::max(bw / static_cast<float>(camera.width), bh / static_cast<float>(camera.height));
-  FrameOnSurface frame;
-  frame.scale_x = frame.scale_y = scale;
-  frame.x0 = context.x0 + (bw - scale * static_cast<float>(camera.width)) * 0.5f;
-  frame.y0 = context.y0 + (bh - scale * static_cast<float>(camera.height)) * 0.5f;
+  // The frame lies in the box as the camera picture is shown.
+  const PictureFit fit =
+      PictureFit::cover({context.x1 - context.x0, context.y1 - context.y0},
+                        {static_cast<float>(camera.width), static_cast<float>(camera.height)});
+  if (fit.scale <= 0) return;
+  const FrameOnSurface frame{context.x0 + fit.origin.x, context.y0 + fit.origin.y, fit.scale,
+                             fit.scale};
   for (const auto& [depth, piece] : order) {
     PieceDraw draw;
     draw.corners = piece->world_corners();

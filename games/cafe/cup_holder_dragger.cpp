@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/ar/picture_fit.h"
 #include "engine/core/scene_object.h"
 #include "engine/space/flat_piece.h"
 #include "engine/space/space_view.h"
@@ -17,10 +18,11 @@ engine::Vec3 CupHolderDragger::on_plane(engine::Vec2 p, float depth) const {
   if (!view_ || !rect) return {};
   const engine::CameraModel camera = view_->current_camera();
   const engine::Rect r = rect->canvas_rect();
-  if (r.width <= 0 || r.height <= 0) return {};
-  const engine::Vec2 pixel{(p.x - r.x) / r.width * static_cast<float>(camera.width),
-                           (r.y + r.height - p.y) / r.height * static_cast<float>(camera.height)};
-  return camera.ray(pixel) * depth;
+  // Through the fit the view draws the holders by, whatever the window's shape.
+  const engine::PictureFit fit = engine::PictureFit::cover(
+      {r.width, r.height}, {static_cast<float>(camera.width), static_cast<float>(camera.height)});
+  if (fit.scale <= 0) return {};
+  return camera.ray(fit.to_frame({p.x - r.x, r.y + r.height - p.y})) * depth;
 }
 
 void CupHolderDragger::on_begin_drag(const engine::PointerEvent& event) {
