@@ -16,21 +16,6 @@
 
 namespace {
 
-// What the server sends on `fd` until it closes the connection (bounded).
-std::string ReadToClose(int fd) {
-  std::string got;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < deadline) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 100) <= 0) continue;
-    char buffer[4096];
-    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-    if (n <= 0) break;
-    got.append(buffer, static_cast<std::size_t>(n));
-  }
-  return got;
-}
-
 // Requests being answered when the stop comes (one on a worker, one of the slow kind, such as
 // a sign-in waiting for its password check, on a thread of its own) are answered in full, on
 // keep-alive connections that are then closed, and Run returns once they are. The handler
@@ -87,7 +72,7 @@ TEST(HttpFrontDrain, RequestsBeingAnsweredWhenTheStopComesAreAnswered) {
   changed.notify_all();
   const char* bodies[] = {"GET", "POST"};
   for (std::size_t i = 0; i < fds.size(); ++i) {
-    const std::string answer = ReadToClose(fds[i]);
+    const std::string answer = backend_test::LoopbackClient::Receive(fds[i]);
     EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
     EXPECT_NE(answer.find("Connection: close"), std::string::npos) << answer;
     EXPECT_EQ(answer.substr(answer.size() - std::string(bodies[i]).size()), bodies[i]);

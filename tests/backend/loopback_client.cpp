@@ -42,6 +42,20 @@ int LoopbackClient::Connect() const {
   return fd;
 }
 
+std::string LoopbackClient::Receive(int fd, const std::function<bool(const std::string&)>& enough) {
+  std::string got;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!(enough && enough(got)) && std::chrono::steady_clock::now() < deadline) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 100) <= 0) continue;
+    char buffer[4096];
+    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    got.append(buffer, static_cast<std::size_t>(n));
+  }
+  return got;
+}
+
 std::optional<LoopbackClient::Response> LoopbackClient::Send(const std::string& method,
                                                              const std::string& path,
                                                              const std::string& body,
@@ -59,16 +73,7 @@ std::optional<LoopbackClient::Response> LoopbackClient::Send(const std::string& 
     if (n <= 0) return std::nullopt;
     sent += static_cast<std::size_t>(n);
   }
-  std::string raw;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < deadline) {
-    pollfd p{s.fd, POLLIN, 0};
-    if (::poll(&p, 1, 100) <= 0) continue;
-    char buffer[4096];
-    const ssize_t n = ::recv(s.fd, buffer, sizeof buffer, 0);
-    if (n <= 0) break;
-    raw.append(buffer, static_cast<std::size_t>(n));
-  }
+  const std::string raw = Receive(s.fd);
   const auto head_end = raw.find("\r\n\r\n");
   if (raw.compare(0, 9, "HTTP/1.1 ") != 0 || head_end == std::string::npos) return std::nullopt;
   Response response;

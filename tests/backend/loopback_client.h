@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -27,6 +28,9 @@ class LoopbackClient {
   // A socket connected from the source to the server, for requests sent by hand (the caller
   // closes it), or -1.
   int Connect() const;
+  // What the server sends on `fd` until `enough` holds (when given) or it closes the
+  // connection, waiting on the socket for 20 s at most.
+  static std::string Receive(int fd, const std::function<bool(const std::string&)>& enough = {});
 
  private:
   std::string source_;

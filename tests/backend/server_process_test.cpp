@@ -134,19 +134,9 @@ struct RawConnection {
     return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
            static_cast<ssize_t>(bytes.size());
   }
-  // What the server sends until `enough` holds or it closes, waiting on the socket.
+  // What the server sends until `enough` holds or it closes.
   std::string Receive(const std::function<bool(const std::string&)>& enough) const {
-    std::string got;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!enough(got) && std::chrono::steady_clock::now() < deadline) {
-      pollfd p{fd, POLLIN, 0};
-      if (::poll(&p, 1, 100) <= 0) continue;
-      char buffer[4096];
-      const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-      if (n <= 0) break;
-      got.append(buffer, static_cast<std::size_t>(n));
-    }
-    return got;
+    return backend_test::LoopbackClient::Receive(fd, enough);
   }
 };
 
