@@ -8,6 +8,7 @@
 #include <opencv2/imgproc.hpp>
 #include <opencv2/video/tracking.hpp>
 
+#include "engine/ar/opencv/brightness_fit.h"
 #include "engine/ar/opencv/motion_blur.h"
 #include "engine/ar/opencv/plane_geometry.h"
 
@@ -19,8 +20,14 @@ constexpr int kSearchMargin = 24;
 constexpr float kForwardBackwardPixels = 0.7f;
 constexpr float kForwardBackwardPerStreak = 0.1f;
 constexpr double kFitPixels = 2.0;
-constexpr std::size_t kMaxPoints = 48;
+// Points followed first, and at most in all when many of the first disagree.
+constexpr std::size_t kFirstBatch = 48;
+constexpr std::size_t kMaxPoints = 144;
+constexpr double kSettledShare = 0.5;
 constexpr float kMinStreak = 2.0f;
+// Brightness fits this close to each other would follow the same points.
+constexpr double kSameGain = 0.1;
+constexpr double kSameGrey = 6.0;
 // Agreement is judged on a kCells x kCells grid over the thumbnail, from the better
 // kKeptCellShare of the cells with texture (at least kMinCells of them).
 constexpr int kCells = 4;
@@ -73,13 +80,6 @@ AlignResult align_to_reference(const ReferenceModel& model, const cv::Matx33d& g
   cv::meanStdDev(templ, tm, ts, mask);
   cv::meanStdDev(roi, fm, fs, mask);
   if (ts[0] < 2.0 || fs[0] < 2.0) return result;
-  // Matching the frame's brightness and contrast inside the picture lets the flow's
-  // constant-brightness assumption hold under lighting changes.
-  const double gain = fs[0] / ts[0];
-  cv::Mat templ_n;
-  templ.convertTo(templ_n, CV_8U, gain, fm[0] - gain * tm[0]);
-  templ_n.setTo(cv::Scalar(fm[0]), ~mask);
-
   std::vector<cv::Point2f> ref_pts, from;
   const float margin = 0.5f * kWindow + 1.0f;
   for (const auto& r : model.refine_points[static_cast<std::size_t>(level)]) {
@@ -93,32 +93,65 @@ AlignResult align_to_reference(const ReferenceModel& model, const cv::Matx33d& g
     from.push_back(p);
     if (from.size() >= kMaxPoints) break;
   }
-  if (static_cast<int>(from.size()) < std::max(8, min_inliers)) return result;
+  const std::size_t needed = static_cast<std::size_t>(std::max(8, min_inliers));
+  if (from.size() < needed) return result;
 
   std::vector<cv::Mat> pyr_t, pyr_f;
   const cv::Size win(kWindow, kWindow);
-  cv::buildOpticalFlowPyramid(templ_n, pyr_t, win, flow_levels);
   cv::buildOpticalFlowPyramid(roi, pyr_f, win, flow_levels);
-  const cv::TermCriteria stop(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 12, 0.02);
-  std::vector<cv::Point2f> to, back;
-  std::vector<unsigned char> st_fwd, st_back;
-  std::vector<float> err;
-  cv::calcOpticalFlowPyrLK(pyr_t, pyr_f, from, to, st_fwd, err, win, flow_levels, stop);
-  cv::calcOpticalFlowPyrLK(pyr_f, pyr_t, to, back, st_back, err, win, flow_levels, stop);
-
   // Smeared texture is followed less sharply both ways; the fit below still rejects outliers.
   const float round_trip =
       std::max(kForwardBackwardPixels, kForwardBackwardPerStreak * std::hypot(streak.x, streak.y));
   std::vector<cv::Point2f> good_ref, good_frame;
   const cv::Point2f offset(static_cast<float>(box.x), static_cast<float>(box.y));
-  for (std::size_t i = 0; i < from.size(); ++i) {
-    if (!st_fwd[i] || !st_back[i]) continue;
-    const cv::Point2f d = back[i] - from[i];
-    if (d.x * d.x + d.y * d.y > round_trip * round_trip) continue;
-    good_ref.push_back(ref_pts[i]);
-    good_frame.push_back(to[i] + offset);
-  }
-  if (static_cast<int>(good_ref.size()) < std::max(8, min_inliers)) return result;
+  const auto follow = [&](std::size_t first, std::size_t last) {
+    const cv::TermCriteria stop(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 12, 0.02);
+    const std::vector<cv::Point2f> start(from.begin() + static_cast<std::ptrdiff_t>(first),
+                                         from.begin() + static_cast<std::ptrdiff_t>(last));
+    std::vector<cv::Point2f> to, back;
+    std::vector<unsigned char> st_fwd, st_back;
+    std::vector<float> err;
+    cv::calcOpticalFlowPyrLK(pyr_t, pyr_f, start, to, st_fwd, err, win, flow_levels, stop);
+    cv::calcOpticalFlowPyrLK(pyr_f, pyr_t, to, back, st_back, err, win, flow_levels, stop);
+    for (std::size_t i = 0; i < start.size(); ++i) {
+      if (!st_fwd[i] || !st_back[i]) continue;
+      const cv::Point2f d = back[i] - start[i];
+      if (d.x * d.x + d.y * d.y > round_trip * round_trip) continue;
+      good_ref.push_back(ref_pts[first + i]);
+      good_frame.push_back(to[i] + offset);
+    }
+  };
+  // The drawn reference is given the frame's brightness and contrast inside the picture, so
+  // the flow's constant-brightness assumption holds under lighting changes. Most frames are
+  // settled by the first batch of points; when many of them fail to follow, part of the
+  // picture is likely covered or washed out, and the rest of the points, spread over the whole
+  // picture, give the uncovered part enough to hold the fit on its own.
+  const auto follow_with = [&](double gain, double shift) {
+    cv::Mat templ_n;
+    templ.convertTo(templ_n, CV_8U, gain, shift);
+    templ_n.setTo(cv::Scalar(fm[0]), ~mask);
+    cv::buildOpticalFlowPyramid(templ_n, pyr_t, win, flow_levels);
+    good_ref.clear();
+    good_frame.clear();
+    const std::size_t first = std::min(from.size(), kFirstBatch);
+    follow(0, first);
+    if (from.size() > first &&
+        static_cast<double>(good_ref.size()) < kSettledShare * static_cast<double>(first)) {
+      follow(first, from.size());
+    }
+  };
+  // The brightness is first fitted robustly, so a cover over part of the picture does not set
+  // it for the rest. That fit pairs pixels where the guess puts them, though: when the guess
+  // is far off it can be wrong where the plain fit of the whole picture's spread is not.
+  const double plain_gain = fs[0] / ts[0];
+  const double plain_shift = fm[0] - plain_gain * tm[0];
+  const BrightnessFit bright = fit_brightness(templ, roi, mask);
+  follow_with(bright.ok ? bright.gain : plain_gain, bright.ok ? bright.offset : plain_shift);
+  const bool unlike_plain =
+      bright.ok && (std::abs(bright.gain / plain_gain - 1.0) > kSameGain ||
+                    std::abs(bright.gain * tm[0] + bright.offset - fm[0]) > kSameGrey);
+  if (good_ref.size() < needed && unlike_plain) follow_with(plain_gain, plain_shift);
+  if (good_ref.size() < needed) return result;
 
   std::vector<unsigned char> inlier_mask;
   cv::Mat h =
