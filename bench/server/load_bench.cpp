@@ -2,7 +2,11 @@
 // handler answering a fixed JSON body with the same settings in the same run, on SQLite and
 // (when its binaries are installed) on PostgreSQL with one and three instances; sign-ins with
 // 50 clients and the share of their time in argon2id; /users/me while sign-ins fill the
-// hashing pool and while 200 slow clients trickle bytes. Bounded: about 15 s in all.
+// hashing pool and while 200 slow clients trickle bytes. Bounded: about 20 s in all.
+//
+// Fairness: ours and the bare handler get the same client threads, connections and time; each
+// first serves a warm-up that is not counted (connections opened, the store's too), then they
+// take turns in short rounds, so that the load of a shared machine falls on both alike.
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <sodium.h>
@@ -11,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -29,6 +34,10 @@ using bench::LoadResult;
 using bench::RunLoad;
 
 constexpr int kWorkers = 32;
+constexpr auto kWarmUp = 200ms;
+constexpr auto kRound = 500ms;
+constexpr int kRounds = 2;
+using Request = std::function<std::string(int)>;
 
 std::unique_ptr<backend::AccountServer> Server(const std::filesystem::path& data,
                                                const std::string& database,
@@ -84,6 +93,22 @@ void Report(const std::string& name, const LoadResult& got, const LoadResult& re
                  got.other, got.failed);
 }
 
+struct Compared {
+  LoadResult got, ref;
+};
+
+Compared Compare(const std::vector<int>& ours, const Request& ours_request, int bare_port,
+                 const Request& bare_request, int clients) {
+  RunLoad({bare_port}, clients, kWarmUp, bare_request);
+  RunLoad(ours, clients, kWarmUp, ours_request);
+  Compared c;
+  for (int round = 0; round < kRounds; ++round) {
+    c.ref.Add(RunLoad({bare_port}, clients, kRound, bare_request));
+    c.got.Add(RunLoad(ours, clients, kRound, ours_request));
+  }
+  return c;
+}
+
 // `count` connections that send a request's first line and then one byte every 100 ms.
 void Trickle(int port, int count, std::chrono::milliseconds duration) {
   std::vector<int> sockets;
@@ -124,11 +149,10 @@ int main() {
     auto server = Server(root / "sqlite", "", backend::PasswordHasher::Minimal());
     if (!server) return 1;
     const std::string token = Token(server->port());
+    const auto me = [&](int) { return bench::GetRequest("/users/me", token); };
     for (int clients : {50, 200}) {
-      const LoadResult ref = RunLoad({bare.port()}, clients, 1000ms, me_bare);
-      const LoadResult got = RunLoad({server->port()}, clients, 1000ms,
-                                     [&](int) { return bench::GetRequest("/users/me", token); });
-      Report("me_sqlite_c" + std::to_string(clients), got, ref);
+      const Compared c = Compare({server->port()}, me, bare.port(), me_bare, clients);
+      Report("me_sqlite_c" + std::to_string(clients), c.got, c.ref);
     }
   }
 
@@ -144,9 +168,10 @@ int main() {
     }
     const std::string token = Token(ports[0]);
     const auto me = [&](int) { return bench::GetRequest("/users/me", token); };
-    const LoadResult ref = RunLoad({bare.port()}, 50, 1000ms, me_bare);
-    Report("me_postgresql_1_instance_c50", RunLoad({ports[0]}, 50, 1000ms, me), ref);
-    Report("me_postgresql_3_instances_c50", RunLoad(ports, 50, 1000ms, me), ref);
+    const Compared one = Compare({ports[0]}, me, bare.port(), me_bare, 50);
+    Report("me_postgresql_1_instance_c50", one.got, one.ref);
+    const Compared three = Compare(ports, me, bare.port(), me_bare, 50);
+    Report("me_postgresql_3_instances_c50", three.got, three.ref);
   } else {
     std::printf("skipped the PostgreSQL figures: %s\n", why.c_str());
   }
@@ -157,13 +182,17 @@ int main() {
   const std::string token = Token(server->port());
   const auto me = [&](int) { return bench::GetRequest("/users/me", token); };
   const auto sign_in = [](int) { return bench::PostRequest("/auth/local", bench::kSignInBody); };
-  const LoadResult me_alone = RunLoad({server->port()}, 20, 1000ms, me);
+  // Without sign-ins: half before them and half after, so the machine's load drifting during
+  // the run falls on both figures alike.
+  RunLoad({server->port()}, 20, kWarmUp, me);
+  LoadResult me_alone = RunLoad({server->port()}, 20, 500ms, me);
   const auto hashing_before = server->service().hasher().TimeSpent();
   LoadResult signing;
   std::thread sign_ins([&] { signing = RunLoad({server->port()}, 50, 2000ms, sign_in); });
   std::this_thread::sleep_for(300ms);
   const LoadResult me_busy = RunLoad({server->port()}, 20, 1000ms, me);
   sign_ins.join();
+  me_alone.Add(RunLoad({server->port()}, 20, 500ms, me));
   const double hashing_s =
       std::chrono::duration<double>(server->service().hasher().TimeSpent() - hashing_before)
           .count();

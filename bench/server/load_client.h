@@ -13,8 +13,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -32,6 +34,9 @@ class KeepAliveConnection {
   ~KeepAliveConnection() { Close(); }
   KeepAliveConnection(const KeepAliveConnection&) = delete;
   KeepAliveConnection& operator=(const KeepAliveConnection&) = delete;
+
+  // Connects now, if not connected yet.
+  bool Open() { return fd_ >= 0 || Connect(); }
 
   // The status of the answer, or 0 when none came within `timeout_ms`.
   int Send(const std::string& request, int timeout_ms = 5000) {
@@ -118,11 +123,34 @@ struct LoadResult {
   double seconds = 0;
   double p50_ms = 0;
   double p99_ms = 0;
+  std::vector<double> latencies_ms;  // sorted
   double per_second() const { return seconds > 0 ? ok / seconds : 0; }
+
+  // Another run's answers and time added to these, percentiles over both.
+  void Add(const LoadResult& more) {
+    ok += more.ok;
+    other += more.other;
+    failed += more.failed;
+    seconds += more.seconds;
+    std::vector<double> all;
+    all.reserve(latencies_ms.size() + more.latencies_ms.size());
+    std::merge(latencies_ms.begin(), latencies_ms.end(), more.latencies_ms.begin(),
+               more.latencies_ms.end(), std::back_inserter(all));
+    latencies_ms = std::move(all);
+    Percentiles();
+  }
+  void Percentiles() {
+    if (latencies_ms.empty()) return;
+    p50_ms = latencies_ms[latencies_ms.size() / 2];
+    p99_ms = latencies_ms[std::min(latencies_ms.size() - 1, latencies_ms.size() * 99 / 100)];
+  }
 };
 
 // `clients` threads, client i on `ports[i % ports.size()]`, each sending `request(i)` until
-// `duration` has passed (and at most `max_per_client` requests).
+// `duration` has passed (and at most `max_per_client` requests). The time starts once every
+// client has connected: a server whose listen queue is short (the bare handler's holds five)
+// drops connections made at once, and the kernel retries them a second later, which would
+// count connecting, not serving.
 inline LoadResult RunLoad(const std::vector<int>& ports, int clients,
                           std::chrono::milliseconds duration,
                           const std::function<std::string(int)>& request, int expected = 200,
@@ -130,10 +158,11 @@ inline LoadResult RunLoad(const std::vector<int>& ports, int clients,
   std::mutex mutex;
   std::vector<double> latencies;
   LoadResult result;
-  std::atomic<bool> go{false};
+  std::condition_variable changed;
+  int connected = 0;
+  bool started = false;
+  LoadClock::time_point start_at, end_at;
   std::vector<std::thread> threads;
-  const auto start_at = LoadClock::now() + std::chrono::milliseconds(50);
-  const auto end_at = start_at + duration;
   for (int i = 0; i < clients; ++i) {
     threads.emplace_back([&, i] {
       KeepAliveConnection connection(ports[static_cast<std::size_t>(i) % ports.size()],
@@ -141,7 +170,13 @@ inline LoadResult RunLoad(const std::vector<int>& ports, int clients,
       const std::string text = request(i);
       std::vector<double> mine;
       std::size_t ok = 0, other = 0, failed = 0;
-      std::this_thread::sleep_until(start_at);
+      connection.Open();  // one that fails connects again on its first request
+      {
+        std::unique_lock lock(mutex);
+        ++connected;
+        changed.notify_all();
+        changed.wait(lock, [&] { return started; });
+      }
       for (int n = 0; n < max_per_client && LoadClock::now() < end_at; ++n) {
         const auto sent = LoadClock::now();
         const int status = connection.Send(text);
@@ -155,14 +190,19 @@ inline LoadResult RunLoad(const std::vector<int>& ports, int clients,
       result.failed += failed;
     });
   }
-  go = true;
+  {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return connected == clients; });
+    start_at = LoadClock::now();
+    end_at = start_at + duration;
+    started = true;
+  }
+  changed.notify_all();
   for (auto& t : threads) t.join();
   result.seconds = std::chrono::duration<double>(LoadClock::now() - start_at).count();
   std::sort(latencies.begin(), latencies.end());
-  if (!latencies.empty()) {
-    result.p50_ms = latencies[latencies.size() / 2];
-    result.p99_ms = latencies[std::min(latencies.size() - 1, latencies.size() * 99 / 100)];
-  }
+  result.latencies_ms = std::move(latencies);
+  result.Percentiles();
   return result;
 }
 
