@@ -6,6 +6,7 @@
 #include <charconv>
 #include <fstream>
 #include <future>
+#include <mutex>
 #include <thread>
 
 #include "backend/email_address.h"
@@ -117,8 +118,9 @@ std::unique_ptr<AccountService> AccountService::Open(Settings settings, std::str
   }
   StorePool::Factory factory;
   if (settings.database_url.empty()) {
-    factory = [file = settings.database](std::string* e) -> std::unique_ptr<AccountStore> {
-      return SqliteStore::Open(file, e);
+    factory = [file = settings.database, writers = std::make_shared<std::mutex>()](
+                  std::string* e) -> std::unique_ptr<AccountStore> {
+      return SqliteStore::Open(file, e, writers);
     };
   } else {
     factory = [url = settings.database_url](std::string* e) -> std::unique_ptr<AccountStore> {

@@ -157,7 +157,8 @@ std::optional<StoredUser> ReadUser(Statement& s) {
 }  // namespace
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file,
-                                               std::string* error) {
+                                               std::string* error,
+                                               std::shared_ptr<std::mutex> writers) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
       SQLITE_OK) {
@@ -166,7 +167,9 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
     return nullptr;
   }
   sqlite3_busy_timeout(db, 5000);
-  std::unique_ptr<SqliteStore> store(new SqliteStore(db));
+  if (!writers) writers = std::make_shared<std::mutex>();
+  std::unique_ptr<SqliteStore> store(new SqliteStore(db, std::move(writers)));
+  const std::lock_guard writing(*store->writers_);
   try {
     if (!store->Exec("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON;") ||
         !store->Migrate(error))
@@ -178,7 +181,8 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
   return store;
 }
 
-SqliteStore::SqliteStore(sqlite3* db) : db_(db), cache_(std::make_unique<Cache>(db)) {}
+SqliteStore::SqliteStore(sqlite3* db, std::shared_ptr<std::mutex> writers)
+    : db_(db), cache_(std::make_unique<Cache>(db)), writers_(std::move(writers)) {}
 
 bool SqliteStore::Migrate(std::string* error) {
   int version = 0;
@@ -220,6 +224,7 @@ bool SqliteStore::Exec(const char* sql) {
 
 SqliteStore::Write SqliteStore::CreateUser(const StoredUser& user, std::int64_t now,
                                            std::int64_t& id) {
+  const std::lock_guard writing(*writers_);
   Statement s(*cache_,
               "INSERT INTO users(name, phone, email, password_hash, created_at) "
               "VALUES(?, ?, ?, ?, ?)",
@@ -246,6 +251,7 @@ std::optional<StoredUser> SqliteStore::FindById(std::int64_t id) {
 SqliteStore::Write SqliteStore::UpdateUser(std::int64_t id, std::string_view name,
                                            std::string_view phone,
                                            const std::optional<std::string>& email) {
+  const std::lock_guard writing(*writers_);
   if (!email) {
     const int rc =
         Statement(*cache_, "UPDATE users SET name = ?, phone = ? WHERE id = ?", {name, phone, id})
@@ -264,6 +270,7 @@ SqliteStore::Write SqliteStore::UpdateUser(std::int64_t id, std::string_view nam
 
 bool SqliteStore::ResetPassword(std::int64_t id, std::string_view hash,
                                 std::string_view code_digest) {
+  const std::lock_guard writing(*writers_);
   Transaction transaction(db_);
   Statement(*cache_, "UPDATE users SET password_hash = ? WHERE id = ?", {hash, id}).Step();
   Statement(*cache_, "DELETE FROM reset_codes WHERE code_digest = ?", {code_digest}).Step();
@@ -274,6 +281,7 @@ bool SqliteStore::ResetPassword(std::int64_t id, std::string_view hash,
 
 bool SqliteStore::AddSession(std::string_view token_digest, std::int64_t user_id,
                              std::int64_t expires_at) {
+  const std::lock_guard writing(*writers_);
   return Statement(*cache_,
                    "INSERT INTO sessions(token_digest, user_id, expires_at) VALUES(?, ?, ?)",
                    {token_digest, user_id, expires_at})
@@ -290,12 +298,14 @@ std::optional<StoredUser> SqliteStore::SessionOwner(std::string_view token_diges
 }
 
 bool SqliteStore::DeleteSession(std::string_view token_digest) {
+  const std::lock_guard writing(*writers_);
   Statement s(*cache_, "DELETE FROM sessions WHERE token_digest = ?", {token_digest});
   return s.Step() == SQLITE_DONE && s.Changes() > 0;
 }
 
 bool SqliteStore::PutResetCode(std::int64_t user_id, std::string_view code_digest,
                                std::int64_t expires_at) {
+  const std::lock_guard writing(*writers_);
   return Statement(*cache_,
                    "INSERT INTO reset_codes(code_digest, user_id, expires_at, failures) "
                    "VALUES(?, ?, ?, 0) ON CONFLICT(user_id) DO UPDATE SET "
@@ -321,6 +331,7 @@ std::optional<std::int64_t> SqliteStore::ResetCodeUser(std::string_view code_dig
 
 AttemptPolicy::Outcome SqliteStore::TakeAttempt(std::string_view key, const AttemptPolicy& policy,
                                                 std::int64_t now) {
+  const std::lock_guard writing(*writers_);
   // The write lock is taken first, so a read and the write after it cannot interleave with
   // another connection's on the same file.
   Transaction transaction(db_);
@@ -345,11 +356,13 @@ AttemptPolicy::Outcome SqliteStore::TakeAttempt(std::string_view key, const Atte
 }
 
 void SqliteStore::ClearAttempts(std::string_view key) {
+  const std::lock_guard writing(*writers_);
   Statement(*cache_, "DELETE FROM attempts WHERE key = ?", {key}).Step();
 }
 
 void SqliteStore::ReleaseAttempt(std::string_view key, const AttemptPolicy& policy,
                                  std::int64_t taken_at) {
+  const std::lock_guard writing(*writers_);
   // The wait before the attempt had run out when it was allowed, so none is the state before.
   Statement(*cache_,
             "UPDATE attempts SET count = count - 1, blocked_until = CASE WHEN count - 1 < ? "
@@ -359,6 +372,7 @@ void SqliteStore::ReleaseAttempt(std::string_view key, const AttemptPolicy& poli
 }
 
 void SqliteStore::PurgeExpired(std::int64_t now) {
+  const std::lock_guard writing(*writers_);
   Statement(*cache_, "DELETE FROM sessions WHERE expires_at <= ?", {now}).Step();
   Statement(*cache_, "DELETE FROM reset_codes WHERE expires_at <= ?", {now}).Step();
   // Counters nobody touched for a day are long past every window.
@@ -368,6 +382,7 @@ void SqliteStore::PurgeExpired(std::int64_t now) {
 }
 
 std::string SqliteStore::SharedKey(const std::string& candidate) {
+  const std::lock_guard writing(*writers_);
   Statement(*cache_,
             "INSERT INTO server_keys(name, value) VALUES('reset-code', ?) "
             "ON CONFLICT(name) DO NOTHING",

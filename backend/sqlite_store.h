@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "backend/account_store.h"
@@ -14,7 +15,11 @@ namespace backend {
 // runs with nothing else installed. Schema versions are kept in `PRAGMA user_version`.
 class SqliteStore : public AccountStore {
  public:
-  static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file, std::string* error);
+  // Connections of one process on one file share `writers`: a writer waits for the others on
+  // it, woken as soon as they are done, instead of sleeping and retrying on SQLite's lock
+  // (other processes on the file are still waited for that way).
+  static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file, std::string* error,
+                                           std::shared_ptr<std::mutex> writers = nullptr);
   ~SqliteStore() override;
   class Cache;
   SqliteStore(const SqliteStore&) = delete;
@@ -44,12 +49,13 @@ class SqliteStore : public AccountStore {
   std::string SharedKey(const std::string& candidate) override;
 
  private:
-  explicit SqliteStore(sqlite3* db);
+  SqliteStore(sqlite3* db, std::shared_ptr<std::mutex> writers);
   bool Exec(const char* sql);
   bool Migrate(std::string* error);
 
   sqlite3* db_;
   std::unique_ptr<Cache> cache_;
+  std::shared_ptr<std::mutex> writers_;
 };
 
 }  // namespace backend
