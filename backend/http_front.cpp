@@ -256,6 +256,9 @@ void HttpFront::Serve(Connection* c) {
     if (n > 0) {
       if (c->buffer.empty() && c->first_byte_ns == 0) c->first_byte_ns = NowNs();
       c->buffer.append(chunk, static_cast<std::size_t>(n));
+      // A short read drained the socket; more bytes later arm the connection again anyway,
+      // so no read is spent on hearing "nothing more" for every request.
+      if (static_cast<std::size_t>(n) < sizeof chunk) break;
       if (c->buffer.size() > settings_.max_head + settings_.max_body + 1) break;
       continue;
     }
