@@ -106,7 +106,7 @@ VECTOR_TARGET inline __attribute__((always_inline)) void vector_group(Search& s,
   }
 }
 
-VECTOR_TARGET void search_vector(Search& s) {
+VECTOR_TARGET void search_512(Search& s) {
   constexpr int kGroup = 4;
   const std::size_t n = s.queries.size();
   for (int from = 0; from < s.train.blocks(); from += kSliceBlocks) {
@@ -117,6 +117,75 @@ VECTOR_TARGET void search_vector(Search& s) {
   }
 }
 #undef VECTOR_TARGET
+
+#define VECTOR_TARGET __attribute__((target("avx2")))
+
+// Without a vector population count, each byte's bits are counted by two table lookups (one per
+// half byte), summed over the row's 32 bytes per 64-bit lane; a block is two vectors of four.
+template <int Q>
+VECTOR_TARGET inline __attribute__((always_inline)) void lookup_group(Search& s, std::size_t q0,
+                                                                      int from, int to) {
+  const __m256i table = _mm256_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4, 0, 1, 1, 2,
+                                         1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4);
+  const __m256i low = _mm256_set1_epi8(0x0f);
+  __m256i query[Q][DescriptorBlocks::kWords];
+  __m256i worst[Q];
+  for (int j = 0; j < Q; ++j) {
+    for (int w = 0; w < DescriptorBlocks::kWords; ++w) {
+      query[j][w] = _mm256_set1_epi64x(static_cast<long long>(s.queries[q0 + j][w]));
+    }
+    worst[j] = _mm256_set1_epi64x(s.worst[q0 + j]);
+  }
+  for (int b = from; b < to; ++b) {
+    for (int half = 0; half < 2; ++half) {
+      __m256i rows[DescriptorBlocks::kWords];
+      for (int w = 0; w < DescriptorBlocks::kWords; ++w) {
+        rows[w] =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.train.block(b, w) + 4 * half));
+      }
+      for (int j = 0; j < Q; ++j) {
+        __m256i bytes = _mm256_setzero_si256();
+        for (int w = 0; w < DescriptorBlocks::kWords; ++w) {
+          const __m256i x = _mm256_xor_si256(query[j][w], rows[w]);
+          bytes = _mm256_add_epi8(bytes, _mm256_shuffle_epi8(table, _mm256_and_si256(x, low)));
+          bytes = _mm256_add_epi8(
+              bytes, _mm256_shuffle_epi8(table, _mm256_and_si256(_mm256_srli_epi16(x, 4), low)));
+        }
+        const __m256i d = _mm256_sad_epu8(bytes, _mm256_setzero_si256());
+        int closer = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(worst[j], d)));
+        if (closer == 0) continue;
+        alignas(32) std::int64_t lane_d[4];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(lane_d), d);
+        while (closer != 0) {
+          const int lane = __builtin_ctz(static_cast<unsigned>(closer));
+          closer &= closer - 1;
+          offer(s, q0 + static_cast<std::size_t>(j), b * kLanes + 4 * half + lane,
+                static_cast<int>(lane_d[lane]));
+        }
+        worst[j] = _mm256_set1_epi64x(s.worst[q0 + static_cast<std::size_t>(j)]);
+      }
+    }
+  }
+}
+
+VECTOR_TARGET void search_256(Search& s) {
+  constexpr int kGroup = 4;
+  const std::size_t n = s.queries.size();
+  for (int from = 0; from < s.train.blocks(); from += kSliceBlocks) {
+    const int to = std::min(s.train.blocks(), from + kSliceBlocks);
+    std::size_t q = 0;
+    for (; q + kGroup <= n; q += kGroup) lookup_group<kGroup>(s, q, from, to);
+    for (; q < n; ++q) lookup_group<1>(s, q, from, to);
+  }
+}
+#undef VECTOR_TARGET
+
+bool has_512() {
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vpopcntdq");
+}
+bool has_256() {
+  return __builtin_cpu_supports("avx2");
+}
 #endif
 
 void search_plain(Search& s) {
@@ -125,12 +194,12 @@ void search_plain(Search& s) {
 
 }  // namespace
 
-bool vector_hamming_available() {
+const char* fastest_hamming_kernel() {
 #if defined(__x86_64__)
-  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vpopcntdq");
-#else
-  return false;
+  if (has_512()) return "512-bit population count";
+  if (has_256()) return "256-bit lookup";
 #endif
+  return "64-bit population count";
 }
 
 std::vector<Neighbours> nearest_neighbours(const cv::Mat& queries, const DescriptorBlocks& train,
@@ -149,8 +218,12 @@ std::vector<Neighbours> nearest_neighbours(const cv::Mat& queries, const Descrip
   std::vector<int> worst(rows.size(), Neighbour{}.distance);
   Search s{rows, train, k, out, worst};
 #if defined(__x86_64__)
-  if (kernel == HammingKernel::Fastest && vector_hamming_available()) {
-    search_vector(s);
+  if (kernel == HammingKernel::Fastest && has_512()) {
+    search_512(s);
+    return out;
+  }
+  if (kernel != HammingKernel::Portable && has_256()) {
+    search_256(s);
     return out;
   }
   if (__builtin_cpu_supports("popcnt")) {

@@ -25,15 +25,17 @@ struct Neighbour {
 using Neighbours = std::array<Neighbour, 4>;
 
 enum class HammingKernel {
-  Fastest,   // the vector kernel when the processor has one, otherwise Portable
-  Portable,  // plain 64-bit population counts
+  Fastest,    // the widest kernel this processor runs
+  Vector256,  // 256-bit byte lookups (AVX2) when the processor has them, otherwise Portable
+  Portable,   // plain 64-bit population counts
 };
 
 std::vector<Neighbours> nearest_neighbours(const cv::Mat& queries, const DescriptorBlocks& train,
                                            int k, HammingKernel kernel = HammingKernel::Fastest);
 // Rearranges `train` on each call: for sets searched once.
 std::vector<Neighbours> nearest_neighbours(const cv::Mat& queries, const cv::Mat& train, int k);
-// Whether HammingKernel::Fastest runs a vector kernel on this processor.
-bool vector_hamming_available();
+// The kernel HammingKernel::Fastest runs on this processor, for reports: "512-bit population
+// count", "256-bit lookup" or "64-bit population count".
+const char* fastest_hamming_kernel();
 
 }  // namespace engine::cvx

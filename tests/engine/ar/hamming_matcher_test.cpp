@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -68,6 +69,7 @@ const Case kCases[] = {
 };
 
 TEST(HammingMatcher, EveryKernelFindsTheNearestRowsInOrderAsASortWould) {
+  std::printf("fastest kernel here: %s\n", engine::cvx::fastest_hamming_kernel());
   for (const Case& c : kCases) {
     cv::Mat train = random_descriptors(c.twins ? c.train / 2 : c.train, 7 + c.train);
     if (c.twins) cv::vconcat(train, train, train);
@@ -85,10 +87,11 @@ TEST(HammingMatcher, EveryKernelFindsTheNearestRowsInOrderAsASortWould) {
     std::vector<Neighbours> want;
     for (int q = 0; q < queries.rows; ++q) want.push_back(by_sorting(queries, q, train, c.k));
     const DescriptorBlocks blocks(train);
-    expect_same(engine::cvx::nearest_neighbours(queries, blocks, c.k, HammingKernel::Portable),
-                want, std::string(c.name) + ", portable");
-    expect_same(engine::cvx::nearest_neighbours(queries, blocks, c.k, HammingKernel::Fastest), want,
-                std::string(c.name) + ", fastest");
+    for (const auto kernel :
+         {HammingKernel::Portable, HammingKernel::Vector256, HammingKernel::Fastest}) {
+      expect_same(engine::cvx::nearest_neighbours(queries, blocks, c.k, kernel), want,
+                  std::string(c.name) + ", kernel " + std::to_string(static_cast<int>(kernel)));
+    }
   }
 }
 
