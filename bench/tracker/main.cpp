@@ -44,6 +44,12 @@ double median(std::vector<double> v) {
   return v.size() % 2 ? v[h] : 0.5 * (v[h - 1] + v[h]);
 }
 
+double mean(const std::vector<double>& v) {
+  double sum = 0;
+  for (double x : v) sum += x;
+  return v.empty() ? 0 : sum / static_cast<double>(v.size());
+}
+
 void line(const char* name, double value, double reference, const char* unit, const char* op,
           double target) {
   const double ratio = reference != 0 ? value / reference : std::numeric_limits<double>::infinity();
@@ -453,8 +459,8 @@ int main(int argc, char** argv) {
     std::printf(
         "(detection: median over the first frames of %zu game-art sequences, the tracker reset "
         "before each, the plain detector on the same frames; the first frame left out as "
-        "warm-up)\n",
-        run.ours_detect_ms.size());
+        "warm-up; means %.1f and %.1f ms)\n",
+        run.ours_detect_ms.size(), mean(run.ours_detect_ms), mean(run.reference_detect_ms));
     line(over_game.c_str(), median(run.ours_detect_ms), median(run.reference_detect_ms), "ms",
          "<=", 25);
   }
