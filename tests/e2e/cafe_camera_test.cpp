@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ar/camera_feed.h"
@@ -51,17 +52,50 @@ class CafeCameraTest : public CafeTest {
     auto* line = harness.component<Line>(std::string("Game_Cafe:") + card);
     return line ? line->Id() : -1;
   }
+  // The table point at shares (u, v) of the card's width and height from its centre.
+  static engine::Vec2 OnCard(const CafeTable::Card& c, float u, float v) {
+    const float a = c.spin_degrees * 3.14159265f / 180.0f;
+    const engine::Vec2 local{u * c.width, v * c.height};
+    return {c.centre.x + local.x * std::cos(a) - local.y * std::sin(a),
+            c.centre.y + local.x * std::sin(a) + local.y * std::cos(a)};
+  }
   // A point of the card that no other card covers, as a player would pick it up.
   std::optional<engine::Vec2> GrabPoint(const CafeTable::Card& c) {
-    const float a = c.spin_degrees * 3.14159265f / 180.0f;
     for (float v : {0.0f, -0.3f, 0.3f, -0.42f, 0.42f})
       for (float u : {0.0f, -0.3f, 0.3f, -0.42f, 0.42f}) {
-        const engine::Vec2 local{u * c.width, v * c.height};
-        const engine::Vec2 p{c.centre.x + local.x * std::cos(a) - local.y * std::sin(a),
-                             c.centre.y + local.x * std::sin(a) + local.y * std::cos(a)};
+        const engine::Vec2 p = OnCard(c, u, v);
         if (Table()->card_at(Table()->to_frame(p)) == c.name) return p;
       }
     return std::nullopt;
+  }
+  // At the start a player sees the whole of every card: the picture is not cut at the screen's
+  // sides, and neither the title bar nor the hint lies over a card.
+  void ExpectEveryCardWhole() {
+    auto rect = [&](const std::string& path) {
+      auto* r = harness.component<engine::RectTransform>("Game_Cafe:CafeCanvas" + path);
+      EXPECT_NE(r, nullptr) << path;
+      return r ? r->canvas_rect() : engine::Rect{};
+    };
+    const engine::Rect screen = rect("");
+    const engine::Rect bars[] = {rect("/SafeArea/Content/TopBar"), rect("/SafeArea/Content/Hint")};
+    for (const char* name : kCards) {
+      const auto c = Table()->card(name);
+      ASSERT_TRUE(c.has_value()) << name;
+      float low = screen.y + screen.height, high = screen.y;
+      for (const auto& [u, v] :
+           {std::pair{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}) {
+        const engine::Vec2 p = OnScreen(OnCard(*c, u, v));
+        EXPECT_TRUE(p.x >= screen.x && p.x <= screen.x + screen.width && p.y >= screen.y &&
+                    p.y <= screen.y + screen.height)
+            << name << " is cut off at (" << p.x << ", " << p.y << ")";
+        low = std::min(low, p.y);
+        high = std::max(high, p.y);
+      }
+      for (const engine::Rect& bar : bars)
+        EXPECT_TRUE(high < bar.y || low > bar.y + bar.height)
+            << name << " (" << low << " to " << high << ") lies under the bar from " << bar.y
+            << " to " << bar.y + bar.height;
+    }
   }
   // Drags the card to a place on the table and turns it square with the wheel.
   void Place(const std::string& card, engine::Vec2 to) {
@@ -87,6 +121,7 @@ TEST_F(CafeCameraTest, SolvedOnTheVirtualTableWithTheRealTracker) {
       << "the tracker did not find all three cards on the table";
   step(30);
   EXPECT_TRUE(Screenshot("cafe_table"));
+  ExpectEveryCardWhole();
 
   std::vector<std::string> byWord(3);
   for (const char* card : kCards) byWord[static_cast<std::size_t>(Word(card))] = card;
@@ -100,43 +135,6 @@ TEST_F(CafeCameraTest, SolvedOnTheVirtualTableWithTheRealTracker) {
   step(40);
   EXPECT_TRUE(Screenshot("cafe_reward_modal"));
   EXPECT_TRUE(AllCafeRewardsUnlocked());
-}
-
-// At the start a player sees the whole of every card: the picture is not cut at the screen's
-// sides, and neither the title bar nor the hint lies over a card.
-TEST_F(CafeCameraTest, EveryCardShowsWholeAtTheStart) {
-  OpenCafe();
-  ASSERT_NE(Table(), nullptr);
-  EXPECT_TRUE(Screenshot("cafe_start"));
-  auto rect = [&](const std::string& path) {
-    auto* r = harness.component<engine::RectTransform>("Game_Cafe:CafeCanvas" + path);
-    EXPECT_NE(r, nullptr) << path;
-    return r ? r->canvas_rect() : engine::Rect{};
-  };
-  const engine::Rect screen = rect("");
-  const engine::Rect bars[] = {rect("/SafeArea/Content/TopBar"), rect("/SafeArea/Content/Hint")};
-  for (const char* name : kCards) {
-    const auto c = Table()->card(name);
-    ASSERT_TRUE(c.has_value()) << name;
-    const float a = c->spin_degrees * 3.14159265f / 180.0f;
-    float low = screen.y + screen.height, high = screen.y;
-    for (const engine::Vec2 corner : {engine::Vec2{-0.5f, -0.5f}, engine::Vec2{0.5f, -0.5f},
-                                      engine::Vec2{0.5f, 0.5f}, engine::Vec2{-0.5f, 0.5f}}) {
-      const engine::Vec2 local{corner.x * c->width, corner.y * c->height};
-      const engine::Vec2 p =
-          OnScreen({c->centre.x + local.x * std::cos(a) - local.y * std::sin(a),
-                    c->centre.y + local.x * std::sin(a) + local.y * std::cos(a)});
-      EXPECT_TRUE(p.x >= screen.x && p.x <= screen.x + screen.width && p.y >= screen.y &&
-                  p.y <= screen.y + screen.height)
-          << name << " is cut off at (" << p.x << ", " << p.y << ")";
-      low = std::min(low, p.y);
-      high = std::max(high, p.y);
-    }
-    for (const engine::Rect& bar : bars)
-      EXPECT_TRUE(high < bar.y || low > bar.y + bar.height)
-          << name << " (" << low << " to " << high << ") lies under the bar from " << bar.y
-          << " to " << bar.y + bar.height;
-  }
 }
 
 // A right-drag turns the card it starts on by its horizontal distance, whichever way the
