@@ -1,8 +1,11 @@
 // One café frame with the three cards tracked: the camera films the virtual table and tracks on
 // its worker, and the main thread polls the reports, anchors the pieces, steps the physics and
-// draws the camera picture with the pieces over it at 1080x1920. Next to it, the physics step
-// alone with the three pieces and with 100 bodies, each against the bare overlap tests of the
-// same areas.
+// draws the camera picture with the pieces over it at 1080x1920, timed by the wall clock and as the
+// main thread's own processor time (which the worker cannot add to, even on a shared core). Next
+// to it, the physics step alone with the three pieces and with 100 bodies, each against the bare
+// overlap tests of the same areas.
+#include <sched.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -96,6 +99,12 @@ int main() {
   }
   const double frame = bench::median(frames);
   const double frame_cpu = bench::median(cpu);
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) < 2)
+    std::fprintf(stderr,
+                 "bench cafe: one core only: the wall clock counts the tracker's share of it; the "
+                 "main thread's processor time does not\n");
   const double fill = bench::fill_and_copy_ms(renderer.pixels());
 
   auto* world = harness.component<engine::PhysicsWorld>("Game_Cafe:Puzzle");
