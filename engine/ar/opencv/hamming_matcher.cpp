@@ -36,6 +36,28 @@ inline __attribute__((always_inline)) void offer(Search& s, std::size_t q, int i
   s.worst[q] = best[static_cast<std::size_t>(s.k - 1)].distance;
 }
 
+// Offers the rows of `lanes` (bits, lowest first) from `first_row` on, with their distances.
+inline __attribute__((always_inline)) void offer_lanes(Search& s, std::size_t q, int first_row,
+                                                       unsigned lanes, const std::int64_t* d) {
+  while (lanes != 0) {
+    const int lane = __builtin_ctz(lanes);
+    lanes &= lanes - 1;
+    offer(s, q, first_row + lane, static_cast<int>(d[lane]));
+  }
+}
+
+// Queries go four at a time (then one by one) over each slice of train rows.
+using Group = void (*)(Search& s, std::size_t q0, int from, int to);
+void search_slices(Search& s, Group four, Group one) {
+  const std::size_t n = s.queries.size();
+  for (int from = 0; from < s.train.blocks(); from += kSliceBlocks) {
+    const int to = std::min(s.train.blocks(), from + kSliceBlocks);
+    std::size_t q = 0;
+    for (; q + 4 <= n; q += 4) four(s, q, from, to);
+    for (; q < n; ++q) one(s, q, from, to);
+  }
+}
+
 // Inlined into both entry points below, so the one built for the population-count instruction
 // really uses it.
 inline __attribute__((always_inline)) void portable_slice(Search& s, int from, int to) {
@@ -69,8 +91,7 @@ __attribute__((target("popcnt"))) void search_popcnt(Search& s) {
 
 // Q queries against each block of the slice: every block is loaded once for all of them.
 template <int Q>
-VECTOR_TARGET inline __attribute__((always_inline)) void vector_group(Search& s, std::size_t q0,
-                                                                      int from, int to) {
+VECTOR_TARGET void vector_group(Search& s, std::size_t q0, int from, int to) {
   __m512i query[Q][DescriptorBlocks::kWords];
   __m512i worst[Q];
   for (int j = 0; j < Q; ++j) {
@@ -91,31 +112,16 @@ VECTOR_TARGET inline __attribute__((always_inline)) void vector_group(Search& s,
                            _mm512_popcnt_epi64(_mm512_xor_si512(query[j][1], w1))),
           _mm512_add_epi64(_mm512_popcnt_epi64(_mm512_xor_si512(query[j][2], w2)),
                            _mm512_popcnt_epi64(_mm512_xor_si512(query[j][3], w3))));
-      __mmask8 closer = _mm512_cmplt_epi64_mask(d, worst[j]);
+      const __mmask8 closer = _mm512_cmplt_epi64_mask(d, worst[j]);
       if (closer == 0) continue;
       alignas(64) std::int64_t lane_d[kLanes];
       _mm512_store_si512(lane_d, d);
-      while (closer != 0) {
-        const int lane = __builtin_ctz(closer);
-        closer = static_cast<__mmask8>(closer & (closer - 1));
-        offer(s, q0 + static_cast<std::size_t>(j), b * kLanes + lane,
-              static_cast<int>(lane_d[lane]));
-      }
+      offer_lanes(s, q0 + static_cast<std::size_t>(j), b * kLanes, closer, lane_d);
       worst[j] = _mm512_set1_epi64(s.worst[q0 + static_cast<std::size_t>(j)]);
     }
   }
 }
 
-VECTOR_TARGET void search_512(Search& s) {
-  constexpr int kGroup = 4;
-  const std::size_t n = s.queries.size();
-  for (int from = 0; from < s.train.blocks(); from += kSliceBlocks) {
-    const int to = std::min(s.train.blocks(), from + kSliceBlocks);
-    std::size_t q = 0;
-    for (; q + kGroup <= n; q += kGroup) vector_group<kGroup>(s, q, from, to);
-    for (; q < n; ++q) vector_group<1>(s, q, from, to);
-  }
-}
 #undef VECTOR_TARGET
 
 #define VECTOR_TARGET __attribute__((target("avx2")))
@@ -123,8 +129,7 @@ VECTOR_TARGET void search_512(Search& s) {
 // Without a vector population count, each byte's bits are counted by two table lookups (one per
 // half byte), summed over the row's 32 bytes per 64-bit lane; a block is two vectors of four.
 template <int Q>
-VECTOR_TARGET inline __attribute__((always_inline)) void lookup_group(Search& s, std::size_t q0,
-                                                                      int from, int to) {
+VECTOR_TARGET void lookup_group(Search& s, std::size_t q0, int from, int to) {
   const __m256i table = _mm256_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4, 0, 1, 1, 2,
                                          1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4);
   const __m256i low = _mm256_set1_epi8(0x0f);
@@ -152,32 +157,18 @@ VECTOR_TARGET inline __attribute__((always_inline)) void lookup_group(Search& s,
               bytes, _mm256_shuffle_epi8(table, _mm256_and_si256(_mm256_srli_epi16(x, 4), low)));
         }
         const __m256i d = _mm256_sad_epu8(bytes, _mm256_setzero_si256());
-        int closer = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(worst[j], d)));
+        const int closer = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(worst[j], d)));
         if (closer == 0) continue;
         alignas(32) std::int64_t lane_d[4];
         _mm256_store_si256(reinterpret_cast<__m256i*>(lane_d), d);
-        while (closer != 0) {
-          const int lane = __builtin_ctz(static_cast<unsigned>(closer));
-          closer &= closer - 1;
-          offer(s, q0 + static_cast<std::size_t>(j), b * kLanes + 4 * half + lane,
-                static_cast<int>(lane_d[lane]));
-        }
+        offer_lanes(s, q0 + static_cast<std::size_t>(j), b * kLanes + 4 * half,
+                    static_cast<unsigned>(closer), lane_d);
         worst[j] = _mm256_set1_epi64x(s.worst[q0 + static_cast<std::size_t>(j)]);
       }
     }
   }
 }
 
-VECTOR_TARGET void search_256(Search& s) {
-  constexpr int kGroup = 4;
-  const std::size_t n = s.queries.size();
-  for (int from = 0; from < s.train.blocks(); from += kSliceBlocks) {
-    const int to = std::min(s.train.blocks(), from + kSliceBlocks);
-    std::size_t q = 0;
-    for (; q + kGroup <= n; q += kGroup) lookup_group<kGroup>(s, q, from, to);
-    for (; q < n; ++q) lookup_group<1>(s, q, from, to);
-  }
-}
 #undef VECTOR_TARGET
 
 bool has_512() {
@@ -219,11 +210,11 @@ std::vector<Neighbours> nearest_neighbours(const cv::Mat& queries, const Descrip
   Search s{rows, train, k, out, worst};
 #if defined(__x86_64__)
   if (kernel == HammingKernel::Fastest && has_512()) {
-    search_512(s);
+    search_slices(s, vector_group<4>, vector_group<1>);
     return out;
   }
   if (kernel != HammingKernel::Portable && has_256()) {
-    search_256(s);
+    search_slices(s, lookup_group<4>, lookup_group<1>);
     return out;
   }
   if (__builtin_cpu_supports("popcnt")) {
