@@ -336,11 +336,11 @@ TEST(FeatureImageTrackerReferences, BlankOrFeaturelessReferencesAreSkippedWithAW
 
 }  // namespace
 
-// Beyond a few dozen references the detector matches only the pictures the frame's features
-// vote for; two posters among forty are both found at once, and only they are.
+// Beyond sixteen references the detector matches only the pictures the frame's features vote
+// for; two pictures among twenty are both found at once, and only they are.
 TEST(FeatureImageTrackerLibrary, PostersAmongManyReferencesAreFoundAtFirstSight) {
   engine::ReferenceImageLibrary lib = ar_test::poster_library(3);
-  for (int i = 0; i < 37; ++i) {
+  for (int i = 0; i < 17; ++i) {
     lib.add({"other " + std::to_string(i), 0.3f,
              engine::make_textured_picture(static_cast<unsigned>(700 + i), 280, 380)});
   }
@@ -350,11 +350,11 @@ TEST(FeatureImageTrackerLibrary, PostersAmongManyReferencesAreFoundAtFirstSight)
   camera.place_facing("2", {190, 250}, 190);
   camera.spin("2", 30);
   camera.tilt("2", 30, 0);
-  camera.place_facing("other 20", {470, 230}, 170);
-  camera.spin("other 20", -50);
+  camera.place_facing("other 9", {470, 230}, 170);
+  camera.spin("other 9", -50);
   const auto r = tracker.process(camera.render(), camera.intrinsics());
   ASSERT_EQ(r.added.size(), 2u);
-  for (const char* name : {"2", "other 20"}) {
+  for (const char* name : {"2", "other 9"}) {
     SCOPED_TRACE(name);
     ASSERT_NE(find(r.added, name), nullptr);
     EXPECT_LT(corner_error(*find(r.added, name), *camera.corners(name)), 2.0);

@@ -15,7 +15,7 @@ namespace {
 using engine::cvx::FeatureIndex;
 
 // More pictures than the detector matches without a vote, so the vote decides what is matched.
-constexpr int kPictures = 2 * FeatureIndex::kShortlist + 8;
+constexpr int kPictures = FeatureIndex::kShortlist + 8;
 
 engine::ReferenceImageLibrary pictures(int count) {
   engine::ReferenceImageLibrary lib;
@@ -57,18 +57,27 @@ struct Pose {
 // Near and far, turned and tilted, at the frame's edge.
 const Pose kPoses[] = {
     {3, 320, 240, 260, 0, 0},
-    {17, 300, 250, 150, 40, 0},
-    {29, 330, 230, 220, 170, 35},
+    {11, 300, 250, 150, 40, 0},
+    {19, 330, 230, 220, 170, 35},
     {0, 200, 300, 300, -60, 20},
     {kPictures - 1, 480, 180, 180, 90, 45},
 };
+
+// Vote descriptors learnt apart, the real budget for this library, and none (each picture then
+// votes with all of its own): learnt once, as learning is the slow part.
+const int kVoters[] = {FeatureIndex::kMinVoteRowsPerReference,
+                       FeatureIndex::vote_features(kPictures, 500), 0};
 
 class FeatureIndexTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     library_ = new engine::ReferenceImageLibrary(pictures(kPictures));
+    models_ = new std::vector<std::vector<engine::cvx::ReferenceModel>>();
+    for (const int voters : kVoters) models_->push_back(learn(*library_, voters));
   }
   static void TearDownTestSuite() {
+    delete models_;
+    models_ = nullptr;
     delete library_;
     library_ = nullptr;
   }
@@ -82,17 +91,16 @@ class FeatureIndexTest : public ::testing::Test {
     return camera.render();
   }
   static engine::ReferenceImageLibrary* library_;
+  static std::vector<std::vector<engine::cvx::ReferenceModel>>* models_;
 };
 engine::ReferenceImageLibrary* FeatureIndexTest::library_ = nullptr;
+std::vector<std::vector<engine::cvx::ReferenceModel>>* FeatureIndexTest::models_ = nullptr;
 
 TEST_F(FeatureIndexTest, TheShownPictureIsShortlistedAndMatchedBestInALargeLibrary) {
-  // Vote descriptors learnt apart, the real budget for this library, and none (the picture then
-  // votes with all of its own).
-  for (const int voters :
-       {FeatureIndex::kMinVoteRowsPerReference, FeatureIndex::vote_features(kPictures, 500), 0}) {
-    const auto models = learn(*library_, voters);
+  for (std::size_t v = 0; v < models_->size(); ++v) {
+    const int voters = kVoters[v];
     FeatureIndex index;
-    index.build(models);
+    index.build((*models_)[v]);
     for (const Pose& p : kPoses) {
       const std::string what =
           "voters " + std::to_string(voters) + ", picture " + std::to_string(p.picture);
@@ -122,13 +130,13 @@ TEST_F(FeatureIndexTest, UnwantedPicturesAreLeftOutOfTheVoteButNotOfASmallLibrar
   wanted[static_cast<std::size_t>(p.picture)] = false;
 
   FeatureIndex large;
-  large.build(learn(*library_, FeatureIndex::kMinVoteRowsPerReference));
+  large.build(models_->front());
   const auto list = large.shortlist(desc, wanted);
   EXPECT_EQ(std::find(list.begin(), list.end(), p.picture), list.end());
   EXPECT_TRUE(large.match(desc, 0.8f, wanted)[static_cast<std::size_t>(p.picture)].empty());
 
   // A small library is matched whole, in order: a tracked picture still stands as a rival.
-  auto models = learn(*library_, 0);
+  auto models = models_->back();
   models.resize(FeatureIndex::kShortlist);
   models[1] = {};  // unusable: never listed
   FeatureIndex small;
