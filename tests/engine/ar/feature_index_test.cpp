@@ -97,21 +97,20 @@ engine::ReferenceImageLibrary* FeatureIndexTest::library_ = nullptr;
 std::vector<std::vector<engine::cvx::ReferenceModel>>* FeatureIndexTest::models_ = nullptr;
 
 TEST_F(FeatureIndexTest, TheShownPictureIsShortlistedAndMatchedBestInALargeLibrary) {
-  for (std::size_t v = 0; v < models_->size(); ++v) {
-    const int voters = kVoters[v];
-    FeatureIndex index;
-    index.build((*models_)[v]);
-    for (const Pose& p : kPoses) {
+  std::vector<FeatureIndex> indexes(models_->size());
+  for (std::size_t v = 0; v < indexes.size(); ++v) indexes[v].build((*models_)[v]);
+  for (const Pose& p : kPoses) {
+    const cv::Mat desc = frame_descriptors(shot(p));
+    for (std::size_t v = 0; v < indexes.size(); ++v) {
       const std::string what =
-          "voters " + std::to_string(voters) + ", picture " + std::to_string(p.picture);
-      const cv::Mat desc = frame_descriptors(shot(p));
-      const auto list = index.shortlist(desc);
+          "voters " + std::to_string(kVoters[v]) + ", picture " + std::to_string(p.picture);
+      const auto list = indexes[v].shortlist(desc);
       ASSERT_LE(list.size(), static_cast<std::size_t>(FeatureIndex::kShortlist)) << what;
       const auto at = std::find(list.begin(), list.end(), p.picture);
       ASSERT_NE(at, list.end()) << what;
       EXPECT_LT(at - list.begin(), 3) << what;
 
-      const auto matches = index.match(desc, 0.8f);
+      const auto matches = indexes[v].match(desc, 0.8f);
       const std::size_t shown = matches[static_cast<std::size_t>(p.picture)].size();
       EXPECT_GE(shown, 10u) << what;
       for (std::size_t m = 0; m < matches.size(); ++m) {
