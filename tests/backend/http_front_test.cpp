@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -79,6 +80,102 @@ TEST(HttpFrontDrain, RequestsBeingAnsweredWhenTheStopComesAreAnswered) {
     ::close(fds[i]);
   }
   serving.join();
+}
+
+using backend_test::LoopbackClient;
+
+// A front whose POSTs are slow: each waits at a gate the test opens. One worker, one slow
+// thread, one slow request waiting at most.
+class SlowLane : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    backend::HttpFront::Settings settings;
+    settings.workers = 1;
+    settings.slow_workers = 1;
+    settings.slow_queue = 1;
+    front_ = std::make_unique<backend::HttpFront>(
+        settings,
+        [this](const backend::HttpRequest& req, backend::HttpResponse& res) {
+          if (req.method == "POST") {
+            std::unique_lock lock(mutex_);
+            ++entered_;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return open_; });
+          }
+          res.body = req.method + " " + req.body;
+        },
+        [](int status, const std::string&) {
+          backend::HttpResponse res;
+          res.status = status;
+          return res;
+        },
+        [](const backend::HttpRequest& req) { return req.method == "POST"; });
+    port_ = front_->Bind("127.0.0.1", 0);
+    ASSERT_GT(port_, 0);
+    thread_ = std::thread([this] { front_->Run(); });
+  }
+  void TearDown() override {
+    Open();
+    front_->Stop();
+    thread_.join();
+  }
+  void Open() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+  void WaitEntered(int count) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return entered_ >= count; });
+  }
+  // A POST sent on a connection of its own, its answer read later.
+  int Post(const std::string& body) const {
+    const int fd = LoopbackClient("127.0.0.2", port_).Connect();
+    const std::string request =
+        "POST /slow HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(body.size()) +
+        "\r\n\r\n" + body;
+    ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    return fd;
+  }
+  static std::string Answer(int fd) {
+    const std::string got = LoopbackClient::Receive(fd, [](const std::string& text) {
+      const auto head = text.find("\r\n\r\n");
+      return head != std::string::npos && text.size() > head + 4;
+    });
+    ::close(fd);
+    return got;
+  }
+
+  std::unique_ptr<backend::HttpFront> front_;
+  int port_ = 0;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int entered_ = 0;
+  bool open_ = false;
+};
+
+// Slow requests filling their own threads and queue hold no worker: a quick request is still
+// answered; one slow request more is refused 503; the held ones are answered once they finish.
+TEST_F(SlowLane, SlowRequestsTakeNoWorkerAndTheirFullQueueRefuses) {
+  const int running = Post("first");
+  WaitEntered(1);
+  const int waiting = Post("second");
+  // The worker takes connections in the order they became readable, so once the GET sent
+  // after the second POST is answered, that POST is in the queue.
+  auto quick = LoopbackClient("127.0.0.3", port_).Send("GET", "/quick");
+  ASSERT_TRUE(quick.has_value());
+  EXPECT_EQ(quick->status, 200);
+  EXPECT_EQ(quick->body, "GET ");
+  const int refused = Post("third");
+  EXPECT_EQ(Answer(refused).rfind("HTTP/1.1 503", 0), 0u);
+  Open();
+  const std::string first = Answer(running);
+  const std::string second = Answer(waiting);
+  EXPECT_EQ(first.rfind("HTTP/1.1 200", 0), 0u) << first;
+  EXPECT_NE(first.find("POST first"), std::string::npos) << first;
+  EXPECT_EQ(second.rfind("HTTP/1.1 200", 0), 0u) << second;
+  EXPECT_NE(second.find("POST second"), std::string::npos) << second;
 }
 
 }  // namespace
