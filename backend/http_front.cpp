@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "backend/thread_priority.h"
 #include "engine/log/log.h"
 
 namespace backend {
@@ -30,6 +31,8 @@ std::int64_t NowNs() {
 // its event woke (Owned), or nobody but the next thread woken, which closes it (Swept: the
 // sweep cut it off and shut the socket down, which wakes that thread).
 enum State : int { kArmed, kOwned, kSwept };
+
+constexpr int kSlowPriority = 3;  // nice steps below the workers
 
 bool SendAll(int fd, const std::string& bytes, std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
@@ -184,6 +187,9 @@ void HttpFront::Work() {
 }
 
 void HttpFront::WorkSlow() {
+  // Below the workers, so that however many slow requests arrive, the quick ones get the
+  // processor first.
+  ThreadPriority::Lower(kSlowPriority);
   std::unique_lock lock(slow_mutex_);
   for (;;) {
     slow_ready_.wait(lock, [this] { return !slow_queue_.empty() || slow_closing_; });

@@ -1,12 +1,10 @@
 #include "backend/password_hasher.h"
 
 #include <sodium.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+
+#include "backend/thread_priority.h"
 
 namespace backend {
 namespace {
@@ -14,11 +12,10 @@ namespace {
 // How much lower the hashing threads run than the request threads (nice steps).
 constexpr int kLowerPriority = 5;
 
-void LowerThisThreadsPriority() {
-  const auto tid = static_cast<id_t>(::syscall(SYS_gettid));
-  errno = 0;
-  const int now = ::getpriority(PRIO_PROCESS, tid);
-  if (errno == 0) ::setpriority(PRIO_PROCESS, tid, std::min(now + kLowerPriority, 19));
+long long NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 }  // namespace
@@ -66,6 +63,11 @@ PasswordHasher::~PasswordHasher() {
   for (auto& t : threads_) t.join();
 }
 
+std::chrono::nanoseconds PasswordHasher::TimeSpent() const {
+  std::lock_guard lock(mutex_);
+  return std::chrono::nanoseconds(spent_ns_ + running_ * NowNs() - running_since_ns_);
+}
+
 void PasswordHasher::RunOnPool(const std::function<void()>& work) {
   Job job;
   job.work = &work;
@@ -76,7 +78,7 @@ void PasswordHasher::RunOnPool(const std::function<void()>& work) {
 }
 
 void PasswordHasher::Work() {
-  LowerThisThreadsPriority();
+  ThreadPriority::Lower(kLowerPriority);
   std::unique_lock lock(mutex_);
   for (;;) {
     // A thread done with one check takes the next waiting one straight away, without sleeping.
@@ -84,13 +86,16 @@ void PasswordHasher::Work() {
     if (jobs_.empty()) return;
     Job* job = jobs_.front();
     jobs_.pop_front();
+    const long long start = NowNs();
+    ++running_;
+    running_since_ns_ += start;
     lock.unlock();
-    const auto start = std::chrono::steady_clock::now();
     (*job->work)();
-    spent_ns_ += std::chrono::duration_cast<std::chrono::nanoseconds>(
-                     std::chrono::steady_clock::now() - start)
-                     .count();
+    const long long end = NowNs();
     lock.lock();
+    spent_ns_ += end - start;
+    --running_;
+    running_since_ns_ -= start;
     job->done = true;
     job->finished.notify_one();
   }
