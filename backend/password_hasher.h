@@ -65,8 +65,10 @@ class PasswordHasher {
   // False for a wrong password and for a hash that cannot be read.
   bool Verify(const std::string& hash, std::string_view password);
 
-  // Time spent inside the hash function, summed over every call: the bench's hashing share.
-  std::chrono::nanoseconds TimeSpent() const { return std::chrono::nanoseconds(spent_ns_.load()); }
+  // Time spent inside the hash function, summed over every call, the checks under way up to
+  // now included, so that two readings bound the hashing done between them: the bench's
+  // hashing share.
+  std::chrono::nanoseconds TimeSpent() const;
   const Cost& cost() const { return cost_; }
   int threads() const { return static_cast<int>(threads_.size()); }
 
@@ -79,8 +81,11 @@ class PasswordHasher {
   Cost cost_;
   int max_taken_;  // running and waiting together
   std::atomic<int> taken_{0};
-  std::atomic<long long> spent_ns_{0};
-  std::mutex mutex_;
+  // Under `mutex_`: finished checks' time, and the checks running with their start times summed.
+  long long spent_ns_ = 0;
+  int running_ = 0;
+  long long running_since_ns_ = 0;
+  mutable std::mutex mutex_;
   std::condition_variable job_ready_;
   std::deque<Job*> jobs_;
   bool closing_ = false;

@@ -187,8 +187,24 @@ int main() {
   RunLoad({server->port()}, 20, kWarmUp, me);
   LoadResult me_alone = RunLoad({server->port()}, 20, 500ms, me);
   const auto hashing_before = server->service().hasher().TimeSpent();
+  // The share is read over the clients' sending time only: once they stop, the checks still
+  // queued finish one by one and the threads fall idle by design, which is no server cost.
+  backend::PasswordHasher& hasher = server->service().hasher();
+  std::chrono::nanoseconds window_hashing{};
+  bench::LoadClock::time_point window_start;
+  double window_s = 0;
+  const bench::Window window{
+      [&] {
+        window_start = bench::LoadClock::now();
+        window_hashing = hasher.TimeSpent();
+      },
+      [&] {
+        window_hashing = hasher.TimeSpent() - window_hashing;
+        window_s = std::chrono::duration<double>(bench::LoadClock::now() - window_start).count();
+      }};
   LoadResult signing;
-  std::thread sign_ins([&] { signing = RunLoad({server->port()}, 50, 2000ms, sign_in); });
+  std::thread sign_ins(
+      [&] { signing = RunLoad({server->port()}, 50, 2000ms, sign_in, 200, 100000, window); });
   std::this_thread::sleep_for(300ms);
   const LoadResult me_busy = RunLoad({server->port()}, 20, 1000ms, me);
   sign_ins.join();
@@ -196,12 +212,14 @@ int main() {
   const double hashing_s =
       std::chrono::duration<double>(server->service().hasher().TimeSpent() - hashing_before)
           .count();
-  const int hash_workers = server->service().hasher().threads();
+  const int hash_workers = hasher.threads();
   bench::print_line("sign_ins_per_second_c50", signing.per_second(),
                     hash_workers / (hashing_s / std::max<double>(1, signing.ok)), "sign-ins/s",
-                    bench::Target::ratio(">=", 0.8), 1, 2, "hashes/s on 4 workers");
-  bench::print_line("sign_in_hashing_share", hashing_s / (signing.seconds * hash_workers), 1.0,
-                    "of the hashing workers' time", bench::Target::value(">=", 0.9), 3);
+                    bench::Target::ratio(">=", 0.8), 1, 2, "hashes/s on the hashing threads");
+  bench::print_line(
+      "sign_in_hashing_share",
+      std::chrono::duration<double>(window_hashing).count() / (window_s * hash_workers), 1.0,
+      "of the hashing workers' time", bench::Target::value(">=", 0.9), 3);
   std::printf("sign-ins: %zu answered 200, %zu answered 503 (hashing queue full), %zu unanswered\n",
               signing.ok, signing.other, signing.failed);
   bench::print_line("me_p99_during_sign_ins", me_busy.p99_ms, me_alone.p99_ms, "ms",

@@ -146,6 +146,13 @@ struct LoadResult {
   }
 };
 
+// Called on RunLoad's own thread when the measured time starts, and when it ends (before the
+// answers still under way are waited for), to read the server's counters over exactly it.
+struct Window {
+  std::function<void()> at_start;
+  std::function<void()> at_end;
+};
+
 // `clients` threads, client i on `ports[i % ports.size()]`, each sending `request(i)` until
 // `duration` has passed (and at most `max_per_client` requests). The time starts once every
 // client has connected: a server whose listen queue is short (the bare handler's holds five)
@@ -154,7 +161,7 @@ struct LoadResult {
 inline LoadResult RunLoad(const std::vector<int>& ports, int clients,
                           std::chrono::milliseconds duration,
                           const std::function<std::string(int)>& request, int expected = 200,
-                          int max_per_client = 100000) {
+                          int max_per_client = 100000, const Window& window = {}) {
   std::mutex mutex;
   std::vector<double> latencies;
   LoadResult result;
@@ -198,6 +205,11 @@ inline LoadResult RunLoad(const std::vector<int>& ports, int clients,
     started = true;
   }
   changed.notify_all();
+  if (window.at_start) window.at_start();
+  if (window.at_end) {
+    std::this_thread::sleep_until(end_at);
+    window.at_end();
+  }
   for (auto& t : threads) t.join();
   result.seconds = std::chrono::duration<double>(LoadClock::now() - start_at).count();
   std::sort(latencies.begin(), latencies.end());
