@@ -1,12 +1,9 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
-#include "engine/ui/horizontal_layout_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
-#include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/scroll_view.h"
 #include "engine/ui/ui_object.h"
 #include "foundation/sound_manager_struct.h"
 #include "rewards/all_rewards.h"
@@ -14,7 +11,7 @@
 #include "rewards/digital_prints_download_ui.h"
 #include "scenes/account_screen_kit.h"
 #include "scenes/aspect_fit.h"
-#include "scenes/page_dots.h"
+#include "scenes/carousel_kit.h"
 #include "scenes/reward_kit.h"
 #include "scenes/scene_builders.h"
 #include "scenes/scene_textures.h"
@@ -74,29 +71,12 @@ void build_digital_prints_download_screen(engine::Scene& scene) {
   back.add_listener([] { Tavrix::SoundManagerStruct::PlaySound("Button"); });
 
   // The carousel spans the safe area's whole width, one 1080-unit page at a time.
-  engine::RectTransform& view = make_stretched(safe, "Carousel");
-  view.anchor_min = {0, 0};
-  view.anchor_max = {1, 1};
+  carousel_kit::Carousel carousel = carousel_kit::make_carousel(safe, "Carousel", 4);
+  engine::RectTransform& view = *carousel.view;
   view.size_delta = {0, -(kCarouselTop + kCarouselBottom)};
   view.anchored_position = {0, (kCarouselBottom - kCarouselTop) / 2};
-  view.object().add_component<engine::RectMask>();
-  auto& scroll = view.object().add_component<engine::ScrollView>();
-  scroll.vertical = false;
-  scroll.inertia = false;
-  scroll.movement_type = engine::ScrollView::MovementType::Clamped;
-  engine::RectTransform& pages = engine::add_ui_child(view.object(), "Pages");
-  pages.anchor_min = {0, 0};
-  pages.anchor_max = {0, 1};
-  pages.pivot = {0, 0.5f};
-  pages.size_delta = {4 * shell::Swipe::kPageWidth, 0};
-  auto& row = pages.object().add_component<engine::HorizontalLayoutGroup>();
-  row.block_alignment = engine::HorizontalAlign::Left;
-  row.child_fill_height = true;
-  scroll.content = &pages;
-  auto& swipe = view.object().add_component<shell::Swipe>();
-  swipe.screensCount = 4;
-  swipe.scrollRect = &scroll;
-  swipe.content = &pages;
+  engine::RectTransform& pages = *carousel.pages;
+  shell::Swipe& swipe = *carousel.swipe;
   for (const char* name : {"PreviousButton", "NextButton"}) {
     const bool next = std::string(name) == "NextButton";
     engine::Button& arrow = account_kit::make_icon_button(
@@ -108,17 +88,7 @@ void build_digital_prints_download_screen(engine::Scene& scene) {
   }
   swipe.previousButton->object().set_active(false);  // the carousel starts on its first page
 
-  engine::RectTransform& dotsRow =
-      make_rect(content, "Dots", {0.5f, 0.0f}, {0, style::kButtonHeight + 40}, {400, 24});
-  auto& dots = dotsRow.object().add_component<PageDots>();
-  dots.swipe = &swipe;
-  auto& dotsLayout = dotsRow.object().add_component<engine::HorizontalLayoutGroup>();
-  dotsLayout.spacing = 24;
-  for (int i = 0; i < kMostPages; ++i) {
-    engine::RectTransform& dot = make_rect(dotsRow.object(), "Dot", {0.5f, 0.5f}, {}, {24, 24});
-    dots.dots.push_back(&add_image(dot.object(), style::kInkSecondary, 12));
-    dots.dots.back()->catches_touches = false;
-  }
+  carousel_kit::make_page_dots(content, swipe, {0, style::kButtonHeight + 40}, kMostPages);
 
   engine::Button& download = make_primary_button(content, "DownloadButton", "SALVAR NA GALERIA",
                                                  {0.5f, 0.0f}, {0, 0}, 720);

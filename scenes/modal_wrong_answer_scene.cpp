@@ -26,8 +26,8 @@ void build_modal_wrong_answer_scene(engine::Scene& scene) {
       .auto_size = true;
   engine::RectTransform& message =
       make_rect(panel.object(), "Message", {0.5f, 1.0f}, {0, -320}, {kInner, 120});
-  add_label(message.object(), "NÃO FOI DESSA VEZ. TENTE DE NOVO!", style::kBodySize, false,
-            style::kInkOnSurface)
+  add_label(message.object(), "NÃO FOI DESSA VEZ.\nRELEIA A PERGUNTA E A DICA.", style::kBodySize,
+            false, style::kInkOnSurface)
       .auto_size = true;
   engine::Button& retry = make_primary_button(panel.object(), "CloseButton", "TENTAR DE NOVO",
                                               {0.5f, 0.0f}, {0, style::kPanelPadding}, kInner);

@@ -1,8 +1,7 @@
 #include "scenes/poster_route_screen.h"
 
-#include <algorithm>
-#include <cctype>
 #include <string>
+#include <vector>
 
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -27,9 +26,11 @@
 #include "games/poster_route/video_player_controller.h"
 #include "rewards/all_rewards.h"
 #include "scenes/account_screen_kit.h"
+#include "scenes/quiz_question_view.h"
 #include "scenes/scene_textures.h"
 #include "scenes/style.h"
 #include "scenes/ui_kit.h"
+#include "shell/swipe.h"
 
 namespace scenes {
 
@@ -122,42 +123,6 @@ CharacterButton make_character_card(engine::SceneObject& parent, const Character
   return out;
 }
 
-QuestionUI& make_question(engine::SceneObject& quiz, const CharacterLook& look, int routeIndex,
-                          const QuizQuestion& text) {
-  engine::RectTransform& holder =
-      make_stretched(quiz, std::string(look.name) + "-" + std::to_string(routeIndex));
-  auto& question = holder.object().add_component<QuestionUI>();
-  question.tipGroup = &holder.object();
-
-  engine::RectTransform& panel = make_panel(holder.object(), "Panel", {style::kPanelWidth, 1200});
-  panel.anchored_position = {0, -40};
-  make_badge(panel.object(), "Badge", std::to_string(routeIndex), look.color, {0.5f, 1.0f},
-             {0, -style::kPanelPadding}, style::kIconButtonSize);
-  engine::RectTransform& who =
-      make_rect(panel.object(), "Title", {0.5f, 1.0f}, {0, -216}, {kInner, 64});
-  // Headings are upper case throughout; the hosts' names are plain ASCII.
-  std::string host(look.name);
-  std::transform(host.begin(), host.end(), host.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  add_label(who.object(), "PERGUNTA DE " + host, style::kBodySize, true, look.color).auto_size =
-      true;
-  engine::RectTransform& body =
-      make_rect(panel.object(), "Question", {0.5f, 1.0f}, {0, -304}, {kInner, 400});
-  engine::Label& q =
-      add_label(body.object(), text.question, style::kBodySize, false, style::kInkOnSurface);
-  q.v_align = engine::VerticalAlign::Top;
-  q.auto_size = true;
-  for (std::size_t a = 0; a < text.answers.size(); ++a) {
-    engine::Button& answer = account_kit::make_secondary_button(
-        panel.object(), "Answer" + std::to_string(a + 1), text.answers[a],
-        640 + static_cast<float>(a) * 176, kInner, true);
-    answer.add_listener([] { Tavrix::SoundManagerStruct::PlaySound("Button"); });
-    question.answerButtons.push_back(&answer);
-    if (static_cast<int>(a) == text.correct) question.correctButton = &answer;
-  }
-  return question;
-}
-
 // The hosts' greeting clip above the go-to-poster panel, with a play and a stop button.
 void make_greeting(engine::SceneObject& screen) {
   constexpr float kSide = 336;
@@ -242,14 +207,21 @@ void build_poster_route_screen(engine::Scene& scene) {
 
   ui.quizCanvasGroup = &make_screen_group(screens, "Quiz");
   AllQuestions questions;
+  std::vector<shell::Swipe*> quizSwipes;
   questions.characterQuestions.resize(RouteData::kCharacters);
   for (int c = 0; c < RouteData::kCharacters; ++c) {
     auto& list = questions.characterQuestions[c].questions;
     list.assign(data.questions[c].size(), nullptr);
-    for (std::size_t i = 0; i < data.questions[c].size(); ++i)
-      if (data.questions[c][i])
-        list[i] = &make_question(ui.quizCanvasGroup->object(), kLooks[c], static_cast<int>(i),
-                                 *data.questions[c][i]);
+    // The badge names the poster that asks (none on a short route, which is never played).
+    const auto& route = data.routes.characterRoutes[c].route;
+    for (std::size_t i = 0; i < data.questions[c].size(); ++i) {
+      if (!data.questions[c][i]) continue;
+      const QuizAsker asker{kLooks[c].name, kLooks[c].color, i < route.size() ? route[i] : 0,
+                            static_cast<int>(i), RouteData::kRouteLength - 2};
+      quizSwipes.push_back(nullptr);
+      list[i] = &make_quiz_question(ui.quizCanvasGroup->object(), asker, *data.questions[c][i],
+                                    quizSwipes.back());
+    }
   }
 
   ui.scannerCanvasGroup = &make_screen_group(screens, "Scanner");
@@ -261,6 +233,7 @@ void build_poster_route_screen(engine::Scene& scene) {
 
   auto& controller = canvas.add_component<TotemController>();
   controller.totemUI = &ui;
+  controller.quizSwipes = std::move(quizSwipes);
   controller.allQuestions = std::move(questions);
   controller.allRewards = std::move(rewards);
   controller.allRoutes = data.routes;

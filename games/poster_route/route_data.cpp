@@ -113,6 +113,7 @@ void RouteData::ReadQuestions(const engine::Json& json) {
       for (std::size_t a = 0; answers && a < answers->size(); ++a)
         question.answers.push_back(answers->at(a).as_string().value_or(""));
       question.correct = static_cast<int>(j.get_int("correct", -1));
+      question.tip = j.get_string("tip");
       if (question.question.empty()) Fail(kQuestionsAsset, at + ".question", "is empty");
       if (question.answers.size() != 3 ||
           std::any_of(question.answers.begin(), question.answers.end(),

@@ -215,7 +215,7 @@ TEST_F(PlayThroughTest, ThePosterRouteSessionWalksTeshkosRouteOnTheVirtualCamera
   int screenshots = 0;
   EXPECT_TRUE(game.Play(*script, "poster_route", &screenshots));
   engine::CameraService::set_choice({});
-  EXPECT_EQ(screenshots, 4);
+  EXPECT_EQ(screenshots, 5);
   EXPECT_TRUE(AllRewards::IsUnlocked(AllRewards::StickerKey(5)));  // Teshko's last reward
 }
 

@@ -1,5 +1,7 @@
 #include "tests/e2e/poster_route_fixture.h"
 
+#include <cmath>
+
 #include "engine/ar/camera_pipeline.h"
 #include "engine/ar/camera_service.h"
 #include "engine/core/scene.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
 #include "foundation/data_controller.h"
 #include "games/poster_route/question_ui.h"
 #include "scenes/manager_templates.h"
@@ -24,6 +27,7 @@
 #include "shell/modal_ui.h"
 #include "shell/notification.h"
 #include "shell/scene_name.h"
+#include "shell/swipe.h"
 
 namespace poster_route_test {
 
@@ -154,10 +158,33 @@ int PosterRouteTest::CorrectAnswer(const std::string& character, int routeIndex)
   return 0;
 }
 
+std::string PosterRouteTest::QuestionPath(const std::string& character, int routeIndex) {
+  return kScreens + "Quiz/" + character + "-" + std::to_string(routeIndex);
+}
+
+shell::Swipe* PosterRouteTest::QuizCarousel(const std::string& character, int routeIndex) {
+  return harness.component<shell::Swipe>(QuestionPath(character, routeIndex) + "/Carousel");
+}
+
+bool PosterRouteTest::CarouselRestsOn(const std::string& character, int routeIndex, int page) {
+  shell::Swipe* swipe = QuizCarousel(character, routeIndex);
+  return swipe && swipe->currentScreenIndex == page &&
+         std::abs(swipe->scrollRect->horizontal_normalized_position() - swipe->PagePosition(page)) <
+             1e-4f;
+}
+
 void PosterRouteTest::Answer(const std::string& character, int routeIndex, int n) {
   ASSERT_TRUE(ShowsScreen("Quiz"));
-  ASSERT_TRUE(Press(kScreens + "Quiz/" + character + "-" + std::to_string(routeIndex) +
-                    "/Panel/Answer" + std::to_string(n)));
+  const std::string pages = QuestionPath(character, routeIndex) + "/Carousel/Pages/";
+  // The answers are on the second page: a player turns to it from the question.
+  ASSERT_TRUE(Until([&] {
+    return CarouselRestsOn(character, routeIndex, 0) || CarouselRestsOn(character, routeIndex, 1);
+  }));
+  if (CarouselRestsOn(character, routeIndex, 0)) {
+    ASSERT_TRUE(Press(pages + "Question/Panel/AnswersButton"));
+    ASSERT_TRUE(Until([&] { return CarouselRestsOn(character, routeIndex, 1); }));
+  }
+  ASSERT_TRUE(Press(pages + "Answers/Panel/Answer" + std::to_string(n)));
 }
 
 void PosterRouteTest::CloseModal(const std::string& modal) {

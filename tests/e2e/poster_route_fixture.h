@@ -8,6 +8,10 @@
 #include "rewards/modal_rewards.h"
 #include "tests/shell/shell_fixture.h"
 
+namespace shell {
+class Swipe;
+}
+
 namespace poster_route_test {
 
 inline const std::string kRoute = "Game_Totem_Swipe:TotemCanvas/SafeArea/Content/";
@@ -33,7 +37,13 @@ class PosterRouteTest : public shell_test::ShellTest {
   // for the route scene to come back.
   void Scan(int poster);
   void ChooseCharacter(const std::string& name);
-  // Presses answer `n` (1-based) of the open question of `character` at `routeIndex`.
+  // The question of `character` at `routeIndex`, and its carousel.
+  static std::string QuestionPath(const std::string& character, int routeIndex);
+  shell::Swipe* QuizCarousel(const std::string& character, int routeIndex);
+  // The carousel is on `page` and its view at rest there.
+  bool CarouselRestsOn(const std::string& character, int routeIndex, int page);
+  // Presses answer `n` (1-based) of the open question of `character` at `routeIndex`, turning
+  // to the answers page first when the question page shows.
   void Answer(const std::string& character, int routeIndex, int n);
   int CorrectAnswer(const std::string& character, int routeIndex);
   // Waits for the modal to be open, closes it with its button and waits until it is gone.
