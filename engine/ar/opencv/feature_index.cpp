@@ -37,21 +37,23 @@ void FeatureIndex::build(const std::vector<ReferenceModel>& models) {
   vote_model_.clear();
   usable_ = static_cast<int>(
       std::count_if(models.begin(), models.end(), [](const auto& m) { return m.usable(); }));
-  std::vector<cv::Mat> parts, votes;
+  all_ = {};
+  vote_ = {};
+  std::vector<cv::Mat> parts, vote_parts;
   for (std::size_t m = 0; m < models.size(); ++m) {
     first_row_[m] = static_cast<int>(owners_.size());
     if (!models[m].usable()) continue;
     const ReferenceModel& model = models[m];
     per_model_[m] = model.descriptors;
     for (const auto& p : model.keypoints) owners_.push_back({static_cast<int>(m), p});
-    if (usable_ <= kShortlist) {
+    if (!votes()) {
       parts.push_back(model.descriptors);
       continue;
     }
     // A picture learnt without vote descriptors votes with all of its own.
     const cv::Mat& voters =
         model.vote_descriptors.empty() ? model.descriptors : model.vote_descriptors;
-    votes.push_back(voters);
+    vote_parts.push_back(voters);
     vote_model_.insert(vote_model_.end(), static_cast<std::size_t>(voters.rows),
                        static_cast<int>(m));
   }
@@ -63,17 +65,17 @@ void FeatureIndex::build(const std::vector<ReferenceModel>& models) {
     cv::vconcat(parts, rows);
     all_ = DescriptorBlocks(rows);
   }
-  if (!votes.empty()) {
-    cv::vconcat(votes, rows);
+  if (!vote_parts.empty()) {
+    cv::vconcat(vote_parts, rows);
     vote_ = DescriptorBlocks(rows);
   }
 }
 
-std::vector<int> FeatureIndex::shortlist(const cv::Mat& frame_descriptors,
+std::vector<int> FeatureIndex::shortlist(const cv::Mat& voters,
                                          const std::vector<bool>& wanted) const {
   std::vector<int> chosen;
   if (rows_ == 0) return chosen;
-  if (usable_ <= kShortlist) {
+  if (!votes()) {
     // Every reference, wanted or not: one already tracked elsewhere still stands as a rival.
     for (int m = 0; m < models_; ++m) {
       if (!per_model_[static_cast<std::size_t>(m)].empty()) chosen.push_back(m);
@@ -81,7 +83,7 @@ std::vector<int> FeatureIndex::shortlist(const cv::Mat& frame_descriptors,
     return chosen;
   }
   std::vector<int> votes(static_cast<std::size_t>(models_), 0);
-  for (const Neighbours& n : nearest_neighbours(frame_descriptors, vote_, 1)) {
+  for (const Neighbours& n : nearest_neighbours(voters, vote_, 1)) {
     if (n[0].index < 0 || n[0].distance >= kVoteDistance) continue;
     ++votes[static_cast<std::size_t>(vote_model_[static_cast<std::size_t>(n[0].index)])];
   }
@@ -98,11 +100,13 @@ std::vector<int> FeatureIndex::shortlist(const cv::Mat& frame_descriptors,
 
 std::vector<std::vector<ModelMatch>> FeatureIndex::match(const cv::Mat& frame_descriptors,
                                                          float ratio,
-                                                         const std::vector<bool>& wanted) const {
+                                                         const std::vector<bool>& wanted,
+                                                         const cv::Mat& voters) const {
   if (rows_ == 0 || frame_descriptors.empty()) {
     return std::vector<std::vector<ModelMatch>>(static_cast<std::size_t>(models_));
   }
-  return match_models(frame_descriptors, ratio, shortlist(frame_descriptors, wanted));
+  return match_models(frame_descriptors, ratio,
+                      shortlist(voters.empty() ? frame_descriptors : voters, wanted));
 }
 
 std::vector<std::vector<ModelMatch>> FeatureIndex::match_models(

@@ -37,14 +37,16 @@ class FeatureIndex {
 
   void build(const std::vector<ReferenceModel>& models);
   // Matches that pass the ratio test, grouped by model (one vector per model). In a large
-  // library, models whose `wanted` entry is false are not shortlisted (an empty `wanted` wants
-  // all).
+  // library, `voters` (frame descriptors; all of them when empty) vote for the shortlist, and
+  // models whose `wanted` entry is false are not shortlisted (an empty `wanted` wants all).
   std::vector<std::vector<ModelMatch>> match(const cv::Mat& frame_descriptors, float ratio,
-                                             const std::vector<bool>& wanted = {}) const;
-  // The models matched for these frame descriptors: the most-voted wanted ones, most-voted
-  // first; every usable model, in order, for a small library.
-  std::vector<int> shortlist(const cv::Mat& frame_descriptors,
-                             const std::vector<bool>& wanted = {}) const;
+                                             const std::vector<bool>& wanted = {},
+                                             const cv::Mat& voters = {}) const;
+  // The models matched for frames with these voting descriptors: the most-voted wanted ones,
+  // most-voted first; every usable model, in order, for a small library.
+  std::vector<int> shortlist(const cv::Mat& voters, const std::vector<bool>& wanted = {}) const;
+  // Whether the library is large enough to be voted on.
+  bool votes() const { return usable_ > kShortlist; }
   bool empty() const { return rows_ == 0; }
 
  private:

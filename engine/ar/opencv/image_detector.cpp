@@ -15,6 +15,7 @@ namespace {
 constexpr double kRansacPixels = 4.0;  // at detection resolution
 // Frame features are taken from a few times as many candidates, spread over the frame.
 constexpr int kCandidatesPerFeature = 3;
+constexpr int kFeaturesPerVoter = 2;
 
 }  // namespace
 
@@ -49,7 +50,16 @@ std::vector<Detection> ImageDetector::detect(const FrameView& frame,
   orb_->compute(image, keypoints, descriptors);
   if (keypoints.size() < static_cast<std::size_t>(options_.min_matches)) return found;
 
-  const auto matches = index_.match(descriptors, options_.ratio_test, wanted);
+  // A large library is voted on by half the features, spread as widely: its pictures still
+  // stand out by far, at half the cost of the vote.
+  cv::Mat voters;
+  if (index_.votes()) {
+    std::vector<cv::KeyPoint> spots = keypoints;
+    for (std::size_t i = 0; i < spots.size(); ++i) spots[i].class_id = static_cast<int>(i);
+    spots = spread_over_grid(std::move(spots), image.size(), budget / kFeaturesPerVoter);
+    for (const auto& k : spots) voters.push_back(descriptors.row(k.class_id));
+  }
+  const auto matches = index_.match(descriptors, options_.ratio_test, wanted, voters);
   std::vector<int> order;
   for (int m = 0; m < static_cast<int>(matches.size()); ++m) {
     if (m < static_cast<int>(wanted.size()) && !wanted[static_cast<std::size_t>(m)]) continue;
