@@ -159,9 +159,17 @@ std::optional<StoredUser> ReadUser(Statement& s) {
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file,
                                                std::string* error,
                                                std::shared_ptr<std::mutex> writers) {
+  // SQLite's allocation statistics take one process-wide lock on every allocation, which the
+  // server's threads would queue on; nothing here reads them. Set before SQLite first starts
+  // (refused, harmlessly, when something else in the process started it already).
+  static std::once_flag no_statistics;
+  std::call_once(no_statistics, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK) {
+  // One thread at a time uses a connection (the pool leases it whole), so it needs no lock of
+  // its own.
+  if (sqlite3_open_v2(file.c_str(), &db,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK) {
     if (error) *error = std::string("cannot open the database: ") + sqlite3_errmsg(db);
     sqlite3_close(db);
     return nullptr;
