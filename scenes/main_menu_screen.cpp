@@ -88,15 +88,17 @@ engine::Button& make_collection_button(engine::SceneObject& parent, std::string 
 
   if (auto texture = load_image(icon)) {
     engine::RectTransform& iconRect =
-        make_rect(rt.object(), "Icon", {0.0f, 0.5f}, {32, 0}, {80, 80});
+        make_rect(rt.object(), "Icon", {0.0f, 0.5f}, {28, 0}, {80, 80});
     engine::Image& image = add_image(iconRect.object(), engine::Color::white());
     image.texture = std::move(texture);
     image.preserve_aspect = true;
     image.catches_touches = false;
   }
+  // Body size, a step under the buttons' own: the longer caption takes two lines, and the two
+  // buttons side by side must read at one size; clear of the lock on the corner.
   engine::RectTransform& labelRect =
-      make_rect(rt.object(), "Label", {1.0f, 0.5f}, {-24, 0}, {kCollectionWidth - 152, 96});
-  engine::Label& label = add_label(labelRect.object(), std::move(caption), style::kButtonSize, true,
+      make_rect(rt.object(), "Label", {1.0f, 0.5f}, {-40, 0}, {kCollectionWidth - 160, 112});
+  engine::Label& label = add_label(labelRect.object(), std::move(caption), style::kBodySize, true,
                                    style::kInkOnBackground);
   label.auto_size = true;
 

@@ -228,7 +228,7 @@ void build_poster_route_screen(engine::Scene& scene) {
   make_heading(ui.scannerCanvasGroup->object(), "APONTE A CÂMERA PARA O PÔSTER", 176,
                style::kBodySize);
 
-  ui.exitButton = &account_kit::make_title_bar(content, "A ROTA");
+  ui.exitButton = &account_kit::make_title_bar(content, "ROTA DOS PÔSTERES");
   ui.exitButton->add_listener([] { Tavrix::SoundManagerStruct::PlaySound("Button"); });
 
   auto& controller = canvas.add_component<TotemController>();
