@@ -157,29 +157,32 @@ TrackedImagesChanged FeatureImageTracker::process(const CameraFrame& frame,
       const auto agrees = [&](const cvx::AlignResult& r) {
         return r.ok && r.correlation >= options_.min_correlation;
       };
-      cvx::AlignResult fit = cvx::align_to_reference(s.models[m], guess, s.view,
-                                                     options_.min_inliers, kFollowFlowLevels);
+      const cvx::BrightnessFit* lit = t.lighting.ok ? &t.lighting : nullptr;
+      cvx::AlignResult fit = cvx::align_to_reference(
+          s.models[m], guess, s.view, options_.min_inliers, kFollowFlowLevels, {}, lit);
       // How long the shutter was open is not known: on a fast move the smeared reference is
       // tried as well and the one that agrees better with the frame is kept.
       if (std::hypot(streak.x, streak.y) >= kSmearedTrialStreak) {
         cvx::AlignResult smeared = cvx::align_to_reference(
-            s.models[m], guess, s.view, options_.min_inliers, kFollowFlowLevels, streak);
+            s.models[m], guess, s.view, options_.min_inliers, kFollowFlowLevels, streak, lit);
         if (agrees(smeared) && (!agrees(fit) || smeared.correlation > fit.correlation)) {
           fit = smeared;
         }
       }
       if (!agrees(fit) && moving) {
         fit = cvx::align_to_reference(s.models[m], guess, s.view, options_.min_inliers,
-                                      cvx::kFullFlowLevels, streak);
+                                      cvx::kFullFlowLevels, streak, lit);
       }
       if (!agrees(fit)) {
-        fit = cvx::align_to_reference(s.models[m], t.h, s.view, options_.min_inliers);
+        fit = cvx::align_to_reference(s.models[m], t.h, s.view, options_.min_inliers,
+                                      cvx::kFullFlowLevels, {}, lit);
       }
       if (agrees(fit)) {
         t.previous_h = t.h;
         t.has_previous = t.state == TrackingState::Tracking || moving;
         t.h = fit.h;
         t.correlation = fit.correlation;
+        t.lighting = fit.lighting;
         t.state = TrackingState::Tracking;
         t.lost_frames = 0;
         t.found_this_frame = true;
@@ -248,6 +251,7 @@ TrackedImagesChanged FeatureImageTracker::process(const CameraFrame& frame,
         cvx::TargetTrack& t = s.targets[static_cast<std::size_t>(d.model)];
         t.newly_added = t.state == TrackingState::None;
         t.h = d.fit.h;
+        t.lighting = d.fit.lighting;
         t.has_previous = false;
         t.correlation = d.fit.correlation;
         t.state = TrackingState::Tracking;

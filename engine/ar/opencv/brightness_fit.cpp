@@ -9,10 +9,13 @@
 namespace engine::cvx {
 namespace {
 
-// Samples are taken on a grid about this many pixels apart, from copies averaged over the
-// same distance, so a guess a few pixels off still pairs like with like.
+// Samples are taken on a grid at least kStep pixels apart, from copies averaged over the same
+// distance, so a guess a few pixels off still pairs like with like; a large picture is sampled
+// more sparsely, to about kSamples, and the starting fits are judged on a share of them.
 constexpr int kStep = 4;
-constexpr int kTrials = 64;
+constexpr double kSamples = 600.0;
+constexpr std::size_t kJudged = 150;
+constexpr int kTrials = 40;
 constexpr int kReweightings = 4;
 constexpr double kTukey = 4.685;
 constexpr double kMinDrawnSpread = 2.0;
@@ -42,7 +45,9 @@ double median_residual(const std::vector<Pair>& pairs, double slope, double offs
 BrightnessFit fit_brightness(const cv::Mat& drawn, const cv::Mat& frame, const cv::Mat& mask) {
   BrightnessFit fit;
   if (drawn.empty() || drawn.size() != frame.size() || drawn.size() != mask.size()) return fit;
-  const cv::Size coarse(std::max(1, drawn.cols / kStep), std::max(1, drawn.rows / kStep));
+  const double step = std::max<double>(kStep, std::sqrt(drawn.total() / kSamples));
+  const cv::Size coarse(std::max(1, static_cast<int>(drawn.cols / step)),
+                        std::max(1, static_cast<int>(drawn.rows / step)));
   cv::Mat d, f, m;
   cv::resize(drawn, d, coarse, 0, 0, cv::INTER_AREA);
   cv::resize(frame, f, coarse, 0, 0, cv::INTER_AREA);
@@ -75,6 +80,9 @@ BrightnessFit fit_brightness(const cv::Mat& drawn, const cv::Mat& frame, const c
   // Tukey's weights, which give the disagreeing samples none at all.
   std::vector<double> scratch;
   scratch.reserve(pairs.size());
+  std::vector<Pair> judged;
+  const std::size_t stride = std::max<std::size_t>(1, pairs.size() / kJudged);
+  for (std::size_t i = 0; i < pairs.size(); i += stride) judged.push_back(pairs[i]);
   double best_slope = 1.0, best_offset = 0.0, best = -1.0;
   cv::RNG rng(0x5eed);
   for (int t = 0; t < kTrials; ++t) {
@@ -84,7 +92,7 @@ BrightnessFit fit_brightness(const cv::Mat& drawn, const cv::Mat& frame, const c
     const double slope = (a.drawn - b.drawn) / (a.seen - b.seen);
     if (slope < 1.0 / kMaxGain || slope > 1.0 / kMinGain) continue;
     const double offset = a.drawn - slope * a.seen;
-    const double r = median_residual(pairs, slope, offset, scratch);
+    const double r = median_residual(judged, slope, offset, scratch);
     if (best < 0 || r < best) best = r, best_slope = slope, best_offset = offset;
   }
   if (best < 0) return fit;

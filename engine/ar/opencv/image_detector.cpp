@@ -13,9 +13,34 @@ namespace engine::cvx {
 namespace {
 
 constexpr double kRansacPixels = 4.0;  // at detection resolution
+constexpr double kMinRoughArea = 200.0;
 // Frame features are taken from a few times as many candidates, spread over the frame.
 constexpr int kCandidatesPerFeature = 3;
 constexpr int kFeaturesPerVoter = 2;
+
+// A first pose from matched features (reference -> detection frame, then working frame): a
+// homography when the matches support one; a picture with little texture yields few matches,
+// often bunched in one part of it, from which a homography can swing wildly while a turn,
+// scale and shift (two points suffice) still puts the picture about right for the fine
+// alignment to take over.
+bool rough_pose(const std::vector<cv::Point2f>& ref_pts, const std::vector<cv::Point2f>& frame_pts,
+                cv::Size picture, cv::Size working, double reduce, int min_inliers,
+                cv::Matx33d& pose) {
+  const cv::Matx33d to_working = scale_matrix(1.0 / reduce, 1.0 / reduce);
+  std::vector<unsigned char> inliers;
+  cv::Mat h =
+      cv::findHomography(ref_pts, frame_pts, cv::RANSAC, kRansacPixels, inliers, 1000, 0.995);
+  if (!h.empty() && std::accumulate(inliers.begin(), inliers.end(), 0) >= min_inliers) {
+    pose = to_working * cv::Matx33d(h);
+    if (plausible(project_corners(pose, picture), working, kMinRoughArea)) return true;
+  }
+  cv::Mat a = cv::estimateAffinePartial2D(ref_pts, frame_pts, inliers, cv::RANSAC, kRansacPixels,
+                                          1000, 0.995);
+  if (a.empty() || std::accumulate(inliers.begin(), inliers.end(), 0) < min_inliers) return false;
+  const cv::Matx23d s(a);
+  pose = to_working * cv::Matx33d(s(0, 0), s(0, 1), s(0, 2), s(1, 0), s(1, 1), s(1, 2), 0, 0, 1);
+  return plausible(project_corners(pose, picture), working, kMinRoughArea);
+}
 
 }  // namespace
 
@@ -75,7 +100,6 @@ std::vector<Detection> ImageDetector::detect(const FrameView& frame,
     order.resize(static_cast<std::size_t>(options_.max_candidates_per_pass));
   }
 
-  const double to_working = 1.0 / reduce;
   for (int m : order) {
     const ReferenceModel& model = models_[static_cast<std::size_t>(m)];
     std::vector<cv::Point2f> ref_pts, frame_pts;
@@ -83,14 +107,11 @@ std::vector<Detection> ImageDetector::detect(const FrameView& frame,
       ref_pts.push_back(match.ref_pt);
       frame_pts.push_back(keypoints[static_cast<std::size_t>(match.frame_index)].pt);
     }
-    std::vector<unsigned char> inliers;
-    cv::Mat h =
-        cv::findHomography(ref_pts, frame_pts, cv::RANSAC, kRansacPixels, inliers, 1000, 0.995);
-    if (h.empty()) continue;
-    const int count = std::accumulate(inliers.begin(), inliers.end(), 0);
-    if (count < options_.min_detection_inliers) continue;
-    const cv::Matx33d guess = scale_matrix(to_working, to_working) * cv::Matx33d(h);
-    if (!plausible(project_corners(guess, model.size), frame.size(), 200.0)) continue;
+    cv::Matx33d guess;
+    if (!rough_pose(ref_pts, frame_pts, model.size, frame.size(), reduce,
+                    options_.min_detection_inliers, guess)) {
+      continue;
+    }
     // Two rounds: the first closes most of the gap left by the features' coarse positions.
     AlignResult fit = align_to_reference(model, guess, frame, options_.min_inliers);
     if (!fit.ok) continue;

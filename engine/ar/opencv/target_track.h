@@ -6,6 +6,7 @@
 
 #include <opencv2/core.hpp>
 
+#include "engine/ar/opencv/brightness_fit.h"
 #include "engine/ar/opencv/plane_geometry.h"
 #include "engine/ar/tracked_image.h"
 
@@ -18,6 +19,7 @@ struct TargetTrack {
   cv::Matx33d previous_h = cv::Matx33d::eye();  // one frame earlier, while tracking throughout
   bool has_previous = false;
   double correlation = 0.0;
+  BrightnessFit lighting;  // of the last fit; light changes little from frame to frame
   int lost_frames = 0;
   bool found_this_frame = false;
   bool newly_added = false;

@@ -46,7 +46,7 @@ int level_for(double scale, int levels) {
 
 AlignResult align_to_reference(const ReferenceModel& model, const cv::Matx33d& guess,
                                const FrameView& frame, int min_inliers, int flow_levels,
-                               cv::Point2f streak) {
+                               cv::Point2f streak, const BrightnessFit* lighting) {
   AlignResult result;
   const Quad quad = project_corners(guess, model.size);
   if (!plausible(quad, frame.size(), 64.0)) return result;
@@ -140,25 +140,41 @@ AlignResult align_to_reference(const ReferenceModel& model, const cv::Matx33d& g
       follow(first, from.size());
     }
   };
-  // The brightness is first fitted robustly, so a cover over part of the picture does not set
-  // it for the rest. That fit pairs pixels where the guess puts them, though: when the guess
-  // is far off it can be wrong where the plain fit of the whole picture's spread is not.
+  // The drawn reference is given the frame's brightness by the first of these that holds the
+  // fit: a robust fit, so a cover over part of the picture does not set it for the rest; the
+  // last frame's, since light changes little from one frame to the next, for when a cover over
+  // a calm part passes for a change of light; and the plain fit of the whole picture's spread,
+  // which a guess far off cannot mislead (the robust fit pairs pixels where the guess puts
+  // them).
+  std::vector<BrightnessFit> tries;
+  const auto add_try = [&](const BrightnessFit& b) {
+    if (!b.ok) return;
+    for (const BrightnessFit& t : tries) {
+      if (std::abs(b.gain / t.gain - 1.0) <= kSameGain &&
+          std::abs((b.gain - t.gain) * tm[0] + b.offset - t.offset) <= kSameGrey) {
+        return;  // would follow the same points
+      }
+    }
+    tries.push_back(b);
+  };
+  add_try(fit_brightness(templ, roi, mask));
+  if (lighting) add_try(*lighting);
   const double plain_gain = fs[0] / ts[0];
-  const double plain_shift = fm[0] - plain_gain * tm[0];
-  const BrightnessFit bright = fit_brightness(templ, roi, mask);
-  follow_with(bright.ok ? bright.gain : plain_gain, bright.ok ? bright.offset : plain_shift);
-  const bool unlike_plain =
-      bright.ok && (std::abs(bright.gain / plain_gain - 1.0) > kSameGain ||
-                    std::abs(bright.gain * tm[0] + bright.offset - fm[0]) > kSameGrey);
-  if (good_ref.size() < needed && unlike_plain) follow_with(plain_gain, plain_shift);
-  if (good_ref.size() < needed) return result;
-
-  std::vector<unsigned char> inlier_mask;
-  cv::Mat h =
-      cv::findHomography(good_ref, good_frame, cv::RANSAC, kFitPixels, inlier_mask, 500, 0.995);
-  if (h.empty()) return result;
-  result.inliers = static_cast<int>(std::count(inlier_mask.begin(), inlier_mask.end(), 1));
-  result.h = cv::Matx33d(h);
+  add_try({true, plain_gain, fm[0] - plain_gain * tm[0]});
+  for (const BrightnessFit& b : tries) {
+    follow_with(b.gain, b.offset);
+    if (good_ref.size() < needed) continue;
+    std::vector<unsigned char> inlier_mask;
+    cv::Mat h =
+        cv::findHomography(good_ref, good_frame, cv::RANSAC, kFitPixels, inlier_mask, 500, 0.995);
+    if (h.empty()) continue;
+    const int inliers = static_cast<int>(std::count(inlier_mask.begin(), inlier_mask.end(), 1));
+    if (inliers <= result.inliers) continue;
+    result.inliers = inliers;
+    result.h = cv::Matx33d(h);
+    result.lighting = b;
+    if (inliers >= min_inliers) break;
+  }
   if (result.inliers < min_inliers) return result;
   if (!plausible(project_corners(result.h, model.size), frame.size(), 64.0)) return result;
   result.correlation = correlation(model, result.h, frame);

@@ -6,6 +6,7 @@
 
 #include <opencv2/core.hpp>
 
+#include "engine/ar/opencv/brightness_fit.h"
 #include "engine/ar/opencv/frame_view.h"
 #include "engine/ar/opencv/reference_model.h"
 
@@ -19,6 +20,7 @@ struct AlignResult {
   cv::Matx33d h = cv::Matx33d::eye();  // reference level 0 -> working frame
   int inliers = 0;
   double correlation = 0.0;
+  BrightnessFit lighting;  // how the frame's brightness followed the reference
 };
 
 // Refines a rough homography against the reference itself: the reference is drawn where the
@@ -29,9 +31,11 @@ struct AlignResult {
 // `flow_levels` bounds how far off the guess may be (about 8 * 2^levels pixels). `streak` is
 // the motion blur expected in the frame (working pixels, from end to end): the drawn reference
 // is smeared the same way, so it still looks like the frame when the picture moves fast.
+// `lighting`, when known (the last frame's), is tried when the frame's own fit fails.
 AlignResult align_to_reference(const ReferenceModel& model, const cv::Matx33d& guess,
                                const FrameView& frame, int min_inliers,
-                               int flow_levels = kFullFlowLevels, cv::Point2f streak = {});
+                               int flow_levels = kFullFlowLevels, cv::Point2f streak = {},
+                               const BrightnessFit* lighting = nullptr);
 
 // Agreement of the frame, rectified through `h`, with the reference's thumbnail: normalised
 // cross-correlation per cell of a grid, averaged over the better-agreeing half of the textured
