@@ -4,15 +4,12 @@
 
 #include "engine/log/log.h"
 #include "engine/platform/platform.h"
-#include "engine/ui/input.h"
 #include "foundation/data_controller.h"
 #include "rewards/all_rewards.h"
 #include "rewards/digital_prints_download_ui.h"
-#include "shell/fade_manager.h"
 #include "shell/modal_manager.h"
 #include "shell/modal_name.h"
 #include "shell/notification.h"
-#include "shell/scene_name.h"
 
 namespace {
 
@@ -36,16 +33,8 @@ void DigitalPrintsDownloadController::on_start() {
   digitalDownloadUI->Initialize(std::move(parameters));
 }
 
-void DigitalPrintsDownloadController::on_update() {
-  if (!leaving_ && engine::Input::exists() && engine::Input::current().back_pressed_this_frame())
-    OnExitButtonClick();
-}
-
 void DigitalPrintsDownloadController::OnExitButtonClick() {
-  if (leaving_) return;
-  leaving_ = true;
-  shell::FadeManager::LoadScene(shell::SceneName::MainMenu, engine::LoadMode::Single, {}, {}, 0.5f,
-                                0.5f, false);
+  exit_.Leave();
 }
 
 void DigitalPrintsDownloadController::OnWallpaperButtonClick(

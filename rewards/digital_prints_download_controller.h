@@ -4,6 +4,8 @@
 
 #include "engine/core/component.h"
 #include "engine/media/texture.h"
+#include "shell/scene_name.h"
+#include "shell/screen_exit.h"
 
 class AllRewards;
 class DigitalPrintsDownloadUI;
@@ -25,8 +27,7 @@ class DigitalPrintsDownloadController : public engine::Component {
 
  protected:
   void on_start() override;
-  void on_update() override;
 
  private:
-  bool leaving_ = false;
+  shell::ScreenExit exit_{shell::SceneName::MainMenu};
 };

@@ -1,15 +1,12 @@
 #include "rewards/stickers_download_controller.h"
 
 #include "engine/log/log.h"
-#include "engine/ui/input.h"
 #include "foundation/data_controller.h"
 #include "rewards/orvel_sticker_manager.h"
 #include "rewards/stickers_download_ui.h"
-#include "shell/fade_manager.h"
 #include "shell/modal_manager.h"
 #include "shell/modal_name.h"
 #include "shell/notification.h"
-#include "shell/scene_name.h"
 
 void StickersDownloadController::on_start() {
   if (!stickersDownloadUI) {
@@ -22,16 +19,8 @@ void StickersDownloadController::on_start() {
   stickersDownloadUI->Initialize(std::move(parameters));
 }
 
-void StickersDownloadController::on_update() {
-  if (!leaving_ && engine::Input::exists() && engine::Input::current().back_pressed_this_frame())
-    OnExitButtonClick();
-}
-
 void StickersDownloadController::OnExitButtonClick() {
-  if (leaving_) return;
-  leaving_ = true;
-  shell::FadeManager::LoadScene(shell::SceneName::MainMenu, engine::LoadMode::Single, {}, {}, 0.5f,
-                                0.5f, false);
+  exit_.Leave();
 }
 
 void StickersDownloadController::OnWallpaperButtonClick(Game game) {

@@ -4,6 +4,8 @@
 
 #include "engine/core/component.h"
 #include "rewards/game.h"
+#include "shell/scene_name.h"
+#include "shell/screen_exit.h"
 
 class StickersDownloadUI;
 
@@ -23,8 +25,7 @@ class StickersDownloadController : public engine::Component {
 
  protected:
   void on_start() override;
-  void on_update() override;
 
  private:
-  bool leaving_ = false;  // a second press while fading out would queue a second change
+  shell::ScreenExit exit_{shell::SceneName::MainMenu};
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "shell/scene_name.h"
+#include "shell/screen_exit.h"
 
 namespace engine {
 class Button;
@@ -8,20 +10,17 @@ class Button;
 
 namespace screens {
 
-// A screen whose content is not in the game yet: it says so and leads back to the main menu,
-// through its back button or the back key.
+// A screen whose content is not in the game yet: it says so and leads back to the main menu
+// through its back button (which the back key presses too).
 class ComingSoonController : public engine::Component {
  public:
   engine::Button* backButton = nullptr;
 
-  static void OnBackButtonClick();
-
  protected:
   void on_start() override;
-  void on_update() override;
 
  private:
-  bool leaving_ = false;
+  shell::ScreenExit exit_{shell::SceneName::MainMenu};
 };
 
 }  // namespace screens

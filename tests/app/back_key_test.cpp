@@ -24,7 +24,8 @@ const std::string kRegisterContent = "Register:RegisterCanvas/SafeArea/Content/"
 // through the run's input as the desktop window drives it.
 class BackKeyTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Start("Register"); }
+  void Start(const std::string& scene) {
     engine::AudioSystemConfig silent;
     silent.backend = engine::AudioBackendKind::Silent;
     audio = std::make_unique<engine::AudioSystem>(silent);
@@ -32,10 +33,10 @@ class BackKeyTest : public ::testing::Test {
     options.data_dir = dataDir = engine::testing::make_temp_dir("back-key");
     harness = std::make_unique<engine::testing::Harness>(options);
     app::game_boot::ForgetProcessState();
-    app::game_boot::Install(harness->runtime(), "http://127.0.0.1:9", "Register");
+    app::game_boot::Install(harness->runtime(), "http://127.0.0.1:9", scene);
     driver = std::make_unique<engine::testing::UiDriver>(*harness);
     ASSERT_TRUE(app::game_boot::LoadFirstScene(harness->runtime()));
-    ASSERT_TRUE(Shows("Register"));
+    ASSERT_TRUE(Shows(scene));
   }
   void TearDown() override {
     driver.reset();
@@ -86,6 +87,28 @@ TEST_F(BackKeyTest, EscClosesTheTopmostDialogFirst) {
   Escape();
   EXPECT_TRUE(Shows("Login"));
 }
+
+// The collection screens, reached from the menu: a notice over one is closed first, and only
+// the next Esc goes back to the menu.
+class CollectionBackKeyTest : public BackKeyTest,
+                              public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {}
+};
+
+TEST_P(CollectionBackKeyTest, EscClosesTheNoticeOverTheScreenBeforeLeavingIt) {
+  Start(GetParam());
+  OpenModal("Modal_Notification");
+  Escape();
+  EXPECT_FALSE(Loaded("Modal_Notification"));
+  EXPECT_TRUE(Shows(GetParam())) << "the screen below stays";
+  Escape();
+  // Off to the menu (which, with no server to ask, sends the player on to sign in).
+  EXPECT_FALSE(Loaded(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CollectionBackKeyTest,
+                         ::testing::Values("StickersDownload", "DigitalPrintsDownload"));
 
 TEST_F(BackKeyTest, EscLeavesADialogWithoutACloseButtonAlone) {
   OpenModal("Modal_Loading");
