@@ -102,14 +102,12 @@ CharacterButton make_character_card(engine::SceneObject& parent, const Character
   }
   faces[1]->color.a = 0;
   const std::string name = look.name;
-  if (name == "Pyrelle") {
-    auto& blink = disc.object().add_component<PyrelleBlink>();
-    blink.imageA = faces[0];
-    blink.imageB = faces[1];
-  } else if (name == "Teshko") {
-    auto& blink = disc.object().add_component<TeshkoBlink>();
-    blink.imageA = faces[0];
-    blink.imageB = faces[1];
+  CharacterBlink* blink = nullptr;
+  if (name == "Pyrelle") blink = &disc.object().add_component<PyrelleBlink>();
+  if (name == "Teshko") blink = &disc.object().add_component<TeshkoBlink>();
+  if (blink) {
+    blink->imageA = faces[0];
+    blink->imageB = faces[1];
   }
   engine::RectTransform& title =
       make_rect(card.object(), "Name", {1.0f, 0.5f}, {-40, 44}, {560, 80});
