@@ -173,10 +173,12 @@ void build_poster_route_screen(engine::Scene& scene) {
   engine::SceneObject& screens = make_stretched(content, "Screens").object();
   ui.selectCharacterCanvasGroup = &make_screen_group(screens, "SelectCharacter");
   engine::SceneObject& select = ui.selectCharacterCanvasGroup->object();
-  make_heading(select, "ESCOLHA SEU PERSONAGEM", 176);
+  // Packed so that the confirm button at the bottom still clears the last card on a phone
+  // whose bars take the screen's ends.
+  make_heading(select, "ESCOLHA SEU PERSONAGEM", 168);
   CharacterButton* targets[3] = {&ui.morvainButton, &ui.teshkoButton, &ui.pyrelleButton};
   for (int c = 0; c < 3; ++c) {
-    *targets[c] = make_character_card(select, kLooks[c], 320 + static_cast<float>(c) * 384);
+    *targets[c] = make_character_card(select, kLooks[c], 288 + static_cast<float>(c) * 352);
     targets[c]->button->add_listener([] { Tavrix::SoundManagerStruct::PlaySound("Button"); });
   }
   ui.selectCharacterButton = &make_primary_button(select, "ConfirmButton", "COMEÇAR A ROTA",

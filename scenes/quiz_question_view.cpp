@@ -60,9 +60,10 @@ void make_question_page(engine::RectTransform& page, const QuizAsker& asker,
                         const QuizQuestion& text, shell::Swipe& swipe) {
   engine::SceneObject& panel = make_page_panel(page, asker);
   engine::Label& question =
-      account_kit::make_text(panel, "Question", text.question, 360, {kInner, 400}, style::kBodySize,
+      account_kit::make_text(panel, "Question", text.question, 352, {kInner, 408}, style::kBodySize,
                              false, style::kInkOnSurface);
-  question.v_align = engine::VerticalAlign::Top;
+  // Centred between the header and the tip, so that a short question leaves no hole.
+  question.v_align = engine::VerticalAlign::Middle;
   if (!text.tip.empty()) {
     engine::RectTransform& box = account_kit::make_row(panel, "Tip", 784, {kInner, 280});
     add_image(box.object(), asker.color.with_alpha(0.14f), 32).catches_touches = false;
