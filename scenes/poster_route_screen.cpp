@@ -187,8 +187,11 @@ void build_poster_route_screen(engine::Scene& scene) {
   ui.goToPosterCanvasGroup = &make_screen_group(screens, "GoToPoster");
   engine::SceneObject& go = ui.goToPosterCanvasGroup->object();
   make_greeting(go);
+  // Hung under the clip (and its play button, which overhangs the clip's corner) rather than
+  // centred, so a short phone screen cannot slide it up under them.
   engine::RectTransform& goPanel = make_panel(go, "Panel", {style::kPanelWidth, 880});
-  goPanel.anchored_position = {0, -160};
+  goPanel.anchor_min = goPanel.anchor_max = goPanel.pivot = {0.5f, 1.0f};
+  goPanel.anchored_position = {0, -584};
   make_badge(goPanel.object(), "Badge", "★", style::kPrimary, {0.5f, 1.0f},
              {0, -style::kPanelPadding}, style::kIconButtonSize);
   engine::RectTransform& message =
@@ -198,8 +201,8 @@ void build_poster_route_screen(engine::Scene& scene) {
   ui.messageText->auto_size = true;
   engine::RectTransform& hint =
       make_rect(goPanel.object(), "Hint", {0.5f, 1.0f}, {0, -456}, {kInner, 160});
-  add_label(hint.object(), "Encontre o pôster com esse número e aponte a câmera para ele.",
-            style::kBodySize, false, style::kInkOnSurface)
+  add_label(hint.object(), "Encontre esse pôster e aponte a câmera para ele.", style::kBodySize,
+            false, style::kInkOnSurface)
       .auto_size = true;
   ui.openScanButton = &make_primary_button(goPanel.object(), "OpenScanButton", "ESCANEAR PÔSTER",
                                            {0.5f, 0.0f}, {0, style::kPanelPadding}, kInner);
