@@ -11,6 +11,7 @@
 #include "engine/ar/opencv/feature_index.h"
 #include "engine/ar/opencv/frame_view.h"
 #include "engine/ar/opencv/image_detector.h"
+#include "engine/ar/opencv/motion_blur.h"
 #include "engine/ar/opencv/plane_geometry.h"
 #include "engine/ar/opencv/plane_pose.h"
 #include "engine/ar/opencv/reference_model.h"
@@ -50,6 +51,7 @@ struct FeatureImageTracker::Impl {
   std::unique_ptr<cvx::ImageDetector> detector;
   std::vector<cvx::TargetTrack> targets;
   cvx::FrameView view;
+  cvx::FrameView sharpened;  // the frame with its streak undone, when it was needed
   long long frame_counter = 0;
   bool warned_intrinsics = false;
   long long bad_frames = 0;
@@ -135,6 +137,16 @@ TrackedImagesChanged FeatureImageTracker::process(const CameraFrame& frame,
     }
     s.view.prepare(gray, to_caller);
     const std::int64_t frame_index = s.frame_counter++;
+    // The streak the whole frame shows, measured once per frame and only when needed.
+    bool streak_known = false;
+    cv::Point2f frame_streak_value;
+    const auto frame_streak = [&]() {
+      if (!streak_known) {
+        frame_streak_value = cvx::estimate_streak(s.view.gray);
+        streak_known = true;
+      }
+      return frame_streak_value;
+    };
 
     // Follow what was tracked; fall back to limited when the frame no longer confirms it.
     for (std::size_t m = 0; m < s.targets.size(); ++m) {
@@ -162,11 +174,17 @@ TrackedImagesChanged FeatureImageTracker::process(const CameraFrame& frame,
           s.models[m], guess, s.view, options_.min_inliers, kFollowFlowLevels, {}, lit);
       // How long the shutter was open is not known: on a fast move the smeared reference is
       // tried as well and the one that agrees better with the frame is kept.
+      const auto keep_better = [&](const cvx::AlignResult& other) {
+        if (agrees(other) && (!agrees(fit) || other.correlation > fit.correlation)) fit = other;
+      };
       if (std::hypot(streak.x, streak.y) >= kSmearedTrialStreak) {
-        cvx::AlignResult smeared = cvx::align_to_reference(
-            s.models[m], guess, s.view, options_.min_inliers, kFollowFlowLevels, streak, lit);
-        if (agrees(smeared) && (!agrees(fit) || smeared.correlation > fit.correlation)) {
-          fit = smeared;
+        keep_better(cvx::align_to_reference(s.models[m], guess, s.view, options_.min_inliers,
+                                            kFollowFlowLevels, streak, lit));
+        // The frame's own streak, where it shows one, measures the exposure directly.
+        const cv::Point2f seen = frame_streak();
+        if (seen != cv::Point2f()) {
+          keep_better(cvx::align_to_reference(s.models[m], guess, s.view, options_.min_inliers,
+                                              kFollowFlowLevels, seen, lit));
         }
       }
       if (!agrees(fit) && moving) {
@@ -176,6 +194,15 @@ TrackedImagesChanged FeatureImageTracker::process(const CameraFrame& frame,
       if (!agrees(fit)) {
         fit = cvx::align_to_reference(s.models[m], t.h, s.view, options_.min_inliers,
                                       cvx::kFullFlowLevels, {}, lit);
+      }
+      // Found in the last frame with no move known yet, or stopped by the fallback: the frame's
+      // own streak says how it is smeared.
+      if (!agrees(fit)) {
+        const cv::Point2f seen = frame_streak();
+        if (seen != cv::Point2f()) {
+          fit = cvx::align_to_reference(s.models[m], moving ? guess : t.h, s.view,
+                                        options_.min_inliers, cvx::kFullFlowLevels, seen, lit);
+        }
       }
       if (agrees(fit)) {
         t.previous_h = t.h;
@@ -239,7 +266,17 @@ TrackedImagesChanged FeatureImageTracker::process(const CameraFrame& frame,
           cv::polylines(mask, poly, true, 0, 2 * kMaskMargin);
         }
       }
-      for (auto& d : s.detector->detect(s.view, wanted, mask)) {
+      std::vector<cvx::Detection> detections = s.detector->detect(s.view, wanted, mask);
+      // A frame smeared by a fast move keeps too few features to be recognised: when it shows
+      // a clear streak, the streak is undone and the search repeated on the sharpened frame.
+      if (detections.empty()) {
+        const cv::Point2f streak = frame_streak();
+        if (streak != cv::Point2f()) {
+          s.sharpened.prepare(cvx::sharpen(s.view.gray, streak), to_caller);
+          detections = s.detector->detect(s.sharpened, wanted, mask);
+        }
+      }
+      for (auto& d : detections) {
         if (tracking >= options_.max_tracked) break;
         const Quad q =
             cvx::project_corners(d.fit.h, s.models[static_cast<std::size_t>(d.model)].size);

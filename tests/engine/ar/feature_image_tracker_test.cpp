@@ -187,6 +187,29 @@ TEST_F(FeatureImageTrackerTest, PosterIsFollowedThroughFastBlurredMovesAndAHandO
   }
 }
 
+// The first sight of a poster may come in the middle of a fast move, smeared over up to 20 px:
+// it is found there and then, where it was halfway through the exposure.
+TEST_F(FeatureImageTrackerTest, PosterSmearedByAFastMoveIsFoundAtFirstSight) {
+  struct Case {
+    engine::Vec2 streak;
+    float spin;
+  };
+  const Case cases[] = {{{18, 0}, 20}, {{-8, 17}, 110}, {{13, -13}, 250}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "streak " << c.streak.x << "," << c.streak.y);
+    tracker_->reset();
+    camera_->place_facing("1", {320, 240}, 230);
+    camera_->spin("1", c.spin);
+    CameraFrame frame = camera_->render();
+    ar_test::smear(frame, c.streak);
+    ar_test::add_noise(frame, 2.0, 300u);
+    const auto r = tracker_->process(frame, camera_->intrinsics());
+    ASSERT_EQ(r.added.size(), 1u);
+    EXPECT_EQ(r.added[0].reference_name, "1");
+    EXPECT_LT(corner_error(r.added[0], *camera_->corners("1")), 5.0);
+  }
+}
+
 TEST_F(FeatureImageTrackerTest, PoseComesOutInMetresFromThePrintedWidth) {
   camera_->place_facing("1", {320, 240}, 200);
   camera_->tilt("1", 0, 30);
