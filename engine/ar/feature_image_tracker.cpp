@@ -266,16 +266,32 @@ TrackedImagesChanged FeatureImageTracker::process(const CameraFrame& frame,
           cv::polylines(mask, poly, true, 0, 2 * kMaskMargin);
         }
       }
-      std::vector<cvx::Detection> detections = s.detector->detect(s.view, wanted, mask);
       // A frame smeared by a fast move keeps too few features to be recognised: when it shows
-      // a clear streak, the streak is undone and the search repeated on the sharpened frame.
-      if (detections.empty()) {
-        const cv::Point2f streak = frame_streak();
-        if (streak != cv::Point2f()) {
-          s.sharpened.prepare(cvx::sharpen(s.view.gray, streak), to_caller);
-          detections = s.detector->detect(s.sharpened, wanted, mask);
+      // a clear streak, the streak is undone first and the search runs on the sharpened frame.
+      // A frame that only looked streaked (defocus, compression, a striped scene) may lose by
+      // it, so the frame as it came is searched when that finds nothing.
+      const cv::Point2f streak = frame_streak();
+      std::vector<cvx::Detection> detections;
+      if (streak != cv::Point2f()) {
+        s.sharpened.prepare(cvx::sharpen(s.view.gray, streak), to_caller);
+        detections = s.detector->detect(s.sharpened, wanted, mask);
+        // Undoing the streak is never exact: the pose is settled on the frame itself, aligned
+        // with the reference smeared as the frame is, or sharp in case the frame only looked
+        // streaked.
+        for (auto& d : detections) {
+          const cvx::ReferenceModel& model = s.models[static_cast<std::size_t>(d.model)];
+          // The fit found is kept unless one of these agrees better with the frame itself.
+          cvx::AlignResult settled = d.fit;
+          settled.correlation = cvx::correlation(model, d.fit.h, s.view);
+          for (const cv::Point2f smear : {streak, cv::Point2f()}) {
+            const cvx::AlignResult r = cvx::align_to_reference(
+                model, d.fit.h, s.view, options_.min_inliers, kFollowFlowLevels, smear);
+            if (r.ok && r.correlation > settled.correlation) settled = r;
+          }
+          if (settled.correlation >= options_.min_correlation) d.fit = settled;
         }
       }
+      if (detections.empty()) detections = s.detector->detect(s.view, wanted, mask);
       for (auto& d : detections) {
         if (tracking >= options_.max_tracked) break;
         const Quad q =
