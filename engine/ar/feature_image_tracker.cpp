@@ -173,9 +173,11 @@ TrackedImagesChanged FeatureImageTracker::process(const CameraFrame& frame,
       cvx::AlignResult fit = cvx::align_to_reference(
           s.models[m], guess, s.view, options_.min_inliers, kFollowFlowLevels, {}, lit);
       // How long the shutter was open is not known: on a fast move the smeared reference is
-      // tried as well and the one that agrees better with the frame is kept.
+      // tried as well, and the one that holds more of the reference's points is kept. The
+      // thumbnail agreement cannot tell them apart: a smear longer than the frame's still
+      // agrees at that size while the points it holds pull the pose along the move.
       const auto keep_better = [&](const cvx::AlignResult& other) {
-        if (agrees(other) && (!agrees(fit) || other.correlation > fit.correlation)) fit = other;
+        if (agrees(other) && (!agrees(fit) || other.inliers > fit.inliers)) fit = other;
       };
       if (std::hypot(streak.x, streak.y) >= kSmearedTrialStreak) {
         keep_better(cvx::align_to_reference(s.models[m], guess, s.view, options_.min_inliers,

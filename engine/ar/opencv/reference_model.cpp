@@ -18,6 +18,8 @@ constexpr int kMinPyramidSide = 40;
 constexpr int kRefinePointsPerLevel = 160;
 // Features are chosen from a few times as many candidates, spread over the picture.
 constexpr int kCandidatesPerFeature = 3;
+// Each extra view (tilted, half size) learns this fraction of the square view's features.
+constexpr int kExtraViewShare = 5;
 
 // Features of `image` seen through the affine map `a` (reference -> view), kept in reference
 // coordinates.
@@ -148,10 +150,14 @@ ReferenceModel build_reference_model(const ReferenceImage& image,
   learn_view(small, cv::Matx23d(1, 0, 0, 0, 1, 0), orb, points, rows);
   const int square_rows = static_cast<int>(rows.size());
   if (options.learn_tilted_views) {
-    orb.setMaxFeatures(std::max(50, options.reference_features / 4));
+    // Four steep views and one at half size share what the square view has: the square view's
+    // features at its coarse levels are few, so a picture seen small, or as a soft photograph
+    // whose detail is fine, is found from the half-size view's own.
+    orb.setMaxFeatures(std::max(40, options.reference_features / kExtraViewShare));
     for (double direction : {0.0, 45.0, 90.0, 135.0}) {
       learn_view(small, tilt_map(55.0, direction, small.size()), orb, points, rows);
     }
+    learn_view(small, cv::Matx23d(0.5, 0, 0, 0, 0.5, 0), orb, points, rows);
   }
   if (rows.size() < 8) {
     log::warning("image tracker: reference \"" + image.name +

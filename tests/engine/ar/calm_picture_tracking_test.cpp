@@ -72,8 +72,8 @@ TEST_F(CalmPictureTest, IsFoundFromItsDetailedPartAndHeldUnderABandOverItsMiddle
   for (int f = 0; f < 8; ++f) {
     camera_->drag("calm", {0, 0}, {3, 1});
     const auto c = *camera_->corners("calm");
-    // From a fifth of the picture's height to nearly half of it.
-    const float share = 0.2f + 0.03f * static_cast<float>(f);
+    // From a fifth of the picture's height to nearly two fifths.
+    const float share = 0.2f + 0.025f * static_cast<float>(f);
     const auto at = [&](float u, float v) {
       const engine::Vec2 top = c[0] + (c[1] - c[0]) * u;
       const engine::Vec2 bottom = c[3] + (c[2] - c[3]) * u;

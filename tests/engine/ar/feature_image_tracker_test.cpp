@@ -158,9 +158,14 @@ TEST_F(FeatureImageTrackerTest, PosterIsFollowedThroughFastBlurredMovesAndAHandO
   struct Case {
     const char* what;
     engine::Vec2 step;  // move per frame, pixels
+    float shutter;      // share of the move smeared into the frame
     bool covered;       // the left half hidden
   };
-  const Case cases[] = {{"fast move", {24, 6}, false}, {"half covered", {3, 1}, true}};
+  // A short shutter leaves a fast move nearly sharp: smearing the reference by the whole
+  // expected streak would then pull the pose along the move.
+  const Case cases[] = {{"fast move", {24, 6}, 0.7f, false},
+                        {"fast move, short shutter", {40, 10}, 0.15f, false},
+                        {"half covered", {3, 1}, 0.0f, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
@@ -171,7 +176,7 @@ TEST_F(FeatureImageTrackerTest, PosterIsFollowedThroughFastBlurredMovesAndAHandO
       camera_->drag("2", {0, 0}, c.step);
       const auto corners = *camera_->corners("2");
       CameraFrame frame = camera_->render();
-      if (!c.covered) ar_test::smear(frame, c.step * 0.7f);
+      if (c.shutter > 0) ar_test::smear(frame, c.step * c.shutter);
       if (c.covered) {
         const engine::Vec2 top = (corners[0] + corners[1]) * 0.5f;
         const engine::Vec2 bottom = (corners[3] + corners[2]) * 0.5f;
@@ -182,7 +187,7 @@ TEST_F(FeatureImageTrackerTest, PosterIsFollowedThroughFastBlurredMovesAndAHandO
       const auto r = tracker_->process(frame, camera_->intrinsics());
       ASSERT_EQ(r.updated.size(), 1u) << "frame " << f;
       EXPECT_EQ(r.updated[0].state, TrackingState::Tracking) << "frame " << f;
-      EXPECT_LT(corner_error(r.updated[0], corners), 5.0) << "frame " << f;
+      EXPECT_LT(corner_error(r.updated[0], corners), c.shutter < 0.5f ? 2.0 : 5.0) << "frame " << f;
     }
   }
 }
