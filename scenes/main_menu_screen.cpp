@@ -152,8 +152,7 @@ void build_main_menu_screen(engine::Scene& scene) {
                                   "Junte as palavras sobre as imagens do café.");
 
   engine::RectTransform& collectionTitle =
-      make_rect(content, "CollectionTitle", {0.0f, 1.0f}, {16, -kCollectionTitleTop},
-                {kContentWidth - 32, 56});
+      make_rect(content, "CollectionTitle", {0.0f, 1.0f}, {16, -kCollectionTitleTop}, {400, 56});
   engine::Label& collectionLabel = add_label(collectionTitle.object(), "SUA COLEÇÃO",
                                              style::kCaptionSize, true, style::kInkSecondary);
   collectionLabel.h_align = engine::HorizontalAlign::Left;

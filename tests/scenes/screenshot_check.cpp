@@ -34,7 +34,44 @@ bool off_canvas(const engine::Rect& r) {
   return r.x >= 1080 || r.x + r.width <= 0 || r.y >= 1920 || r.y + r.height <= 0;
 }
 
+// What an object draws or takes touches with: the rectangles of its active graphics.
+std::vector<engine::Rect> drawn(engine::SceneObject& object) {
+  std::vector<engine::Graphic*> graphics;
+  object.collect_components_in_children(graphics);
+  std::vector<engine::Rect> out;
+  for (engine::Graphic* g : graphics) {
+    if (!g->is_active_and_enabled() || !g->rect_transform()) continue;
+    if (auto* label = dynamic_cast<engine::Label*>(g); label && label->text().empty()) continue;
+    out.push_back(g->rect_transform()->canvas_rect());
+  }
+  return out;
+}
+
+bool apart(const engine::Rect& a, const engine::Rect& b) {
+  constexpr float kSlack = 0.5f;  // edges that meet are apart
+  return a.x + a.width <= b.x + kSlack || b.x + b.width <= a.x + kSlack ||
+         a.y + a.height <= b.y + kSlack || b.y + b.height <= a.y + kSlack;
+}
+
 }  // namespace
+
+void expect_parts_apart(engine::testing::Harness& harness, const std::string& path) {
+  engine::SceneObject* parent = harness.find(path);
+  ASSERT_NE(parent, nullptr) << path;
+  const auto& parts = parent->children();
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (!parts[i]->active_in_hierarchy()) continue;
+    for (std::size_t j = i + 1; j < parts.size(); ++j) {
+      if (!parts[j]->active_in_hierarchy()) continue;
+      for (const engine::Rect& a : drawn(*parts[i]))
+        for (const engine::Rect& b : drawn(*parts[j]))
+          EXPECT_TRUE(apart(a, b))
+              << path << ": " << parts[i]->name() << " at " << a.x << "," << a.y << " " << a.width
+              << "x" << a.height << " and " << parts[j]->name() << " at " << b.x << "," << b.y
+              << " " << b.width << "x" << b.height;
+    }
+  }
+}
 
 void expect_screenshot(engine::testing::Harness& harness, engine::testing::UiDriver& ui,
                        const std::string& name, engine::Rect safe) {

@@ -16,4 +16,8 @@ inline constexpr engine::Rect kPhoneSafeArea{0, 96, 1080, 1920 - 96 - 120};
 void expect_screenshot(engine::testing::Harness& harness, engine::testing::UiDriver& ui,
                        const std::string& name, engine::Rect safe = kPhoneSafeArea);
 
+// The parts laid out side by side on a screen (the direct children of the object at `path`)
+// do not cover one another: no picture, text or touch area of one lies over one of another.
+void expect_parts_apart(engine::testing::Harness& harness, const std::string& path);
+
 }  // namespace scenes_test

@@ -5,6 +5,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/platform/platform.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "rewards/digital_prints_download_controller.h"
@@ -12,6 +13,7 @@
 #include "scenes/style.h"
 #include "screens/account/account_messages.h"
 #include "screens/main_menu/outside_pages.h"
+#include "tests/scenes/screenshot_check.h"
 #include "tests/shell/modal_fixture.h"
 
 namespace {
@@ -103,5 +105,30 @@ TEST_F(TextFitTest, TheCollectionButtonsCaptionsMatch) {
   ASSERT_TRUE(stickers && prints);
   EXPECT_FLOAT_EQ(stickers->layout().font_size, prints->layout().font_size);
 }
+
+}  // namespace
+
+namespace {
+
+// Each screen on a phone whose bars take the screen's ends: everything inside the safe area,
+// and the parts of the screen's column apart from one another.
+class PhoneLayoutTest : public shell_test::ModalTest,
+                        public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PhoneLayoutTest, TheScreenFitsAPhonesSafeArea) {
+  harness.platform().screen().set_safe_area(scenes_test::kPhoneSafeArea);
+  const std::string name = GetParam();
+  ASSERT_NE(harness.scenes().load_now(name, engine::LoadMode::Additive), nullptr);
+  step(3);
+  engine::Scene* scene = harness.scenes().find_scene(name);
+  const std::string canvas = scene->roots().front()->name();
+  scenes_test::expect_screenshot(harness, *ui, "phone/" + name);
+  scenes_test::expect_parts_apart(harness, name + ":" + canvas + "/SafeArea/Content");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PhoneLayoutTest,
+                         ::testing::Values("Login", "Register", "RecoverPassword", "Profile",
+                                           "MainMenu", "StickersDownload",
+                                           "DigitalPrintsDownload"));
 
 }  // namespace
