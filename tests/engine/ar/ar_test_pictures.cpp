@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 #include <atomic>
+#include <cmath>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -19,6 +20,15 @@ engine::ReferenceImageLibrary poster_library(int count) {
              engine::make_textured_picture(static_cast<unsigned>(i), 300, 420)});
   }
   return lib;
+}
+
+double corner_error(const engine::TrackedImage& seen, const std::array<engine::Vec2, 4>& truth) {
+  double s = 0;
+  for (int i = 0; i < 4; ++i) {
+    const engine::Vec2 d = seen.corners[i] - truth[i];
+    s += d.x * d.x + d.y * d.y;
+  }
+  return std::sqrt(s / 4);
 }
 
 void blur(engine::CameraFrame& frame, double sigma) {

@@ -6,6 +6,7 @@
 
 #include "engine/ar/camera_frame.h"
 #include "engine/ar/reference_image_library.h"
+#include "engine/ar/tracked_image.h"
 #include "engine/core/vec2.h"
 
 namespace ar_test {
@@ -20,6 +21,8 @@ void smear(engine::CameraFrame& frame, engine::Vec2 streak);
 void cover(engine::CameraFrame& frame, const std::vector<engine::Vec2>& polygon);
 // Sensor noise of the given spread (grey levels), the same for the same seed.
 void add_noise(engine::CameraFrame& frame, double sigma, unsigned seed);
+// Root mean square distance of a reported picture's corners from where they truly are.
+double corner_error(const engine::TrackedImage& seen, const std::array<engine::Vec2, 4>& truth);
 void write_png(const engine::CameraFrame& frame, const std::filesystem::path& path);
 // Motion-JPEG in AVI through FFmpeg; false when this OpenCV cannot encode it.
 bool write_video(const std::vector<engine::CameraFrame>& frames, const std::filesystem::path& path,

@@ -15,15 +15,6 @@ namespace {
 using engine::CameraFrame;
 using engine::TrackingState;
 
-double corner_error(const engine::TrackedImage& seen, const std::array<engine::Vec2, 4>& truth) {
-  double s = 0;
-  for (int i = 0; i < 4; ++i) {
-    const engine::Vec2 d = seen.corners[i] - truth[i];
-    s += d.x * d.x + d.y * d.y;
-  }
-  return std::sqrt(s / 4);
-}
-
 // A dim, soft print: a busy picture faded to a fifth of its contrast and darkened, sharp only
 // in its top-left part and smooth everywhere else.
 CameraFrame calm_picture(unsigned seed) {
@@ -68,7 +59,7 @@ TEST_F(CalmPictureTest, IsFoundFromItsDetailedPartAndHeldUnderABandOverItsMiddle
   ar_test::add_noise(frame, 2.0, 300u);
   auto r = tracker_->process(frame, camera_->intrinsics());
   ASSERT_EQ(r.added.size(), 1u);
-  EXPECT_LT(corner_error(r.added[0], *camera_->corners("calm")), 3.0);
+  EXPECT_LT(ar_test::corner_error(r.added[0], *camera_->corners("calm")), 3.0);
   for (int f = 0; f < 8; ++f) {
     camera_->drag("calm", {0, 0}, {3, 1});
     const auto c = *camera_->corners("calm");
@@ -86,7 +77,7 @@ TEST_F(CalmPictureTest, IsFoundFromItsDetailedPartAndHeldUnderABandOverItsMiddle
     r = tracker_->process(frame, camera_->intrinsics());
     ASSERT_EQ(r.updated.size(), 1u) << "frame " << f;
     EXPECT_EQ(r.updated[0].state, TrackingState::Tracking) << "frame " << f;
-    EXPECT_LT(corner_error(r.updated[0], c), 5.0) << "frame " << f;
+    EXPECT_LT(ar_test::corner_error(r.updated[0], c), 5.0) << "frame " << f;
   }
 }
 

@@ -17,15 +17,6 @@ using engine::TrackedImagesChanged;
 using engine::TrackingState;
 using engine::VirtualCamera;
 
-double corner_error(const engine::TrackedImage& seen, const std::array<engine::Vec2, 4>& truth) {
-  double s = 0;
-  for (int i = 0; i < 4; ++i) {
-    const engine::Vec2 d = seen.corners[i] - truth[i];
-    s += d.x * d.x + d.y * d.y;
-  }
-  return std::sqrt(s / 4);
-}
-
 const engine::TrackedImage* find(const std::vector<engine::TrackedImage>& list,
                                  const std::string& name) {
   for (const auto& t : list) {
@@ -67,7 +58,7 @@ TEST_F(FeatureImageTrackerTest, ReportsAddedThenUpdatedWhileInViewThenLimitedThe
   ASSERT_EQ(r.added.size(), 1u);
   EXPECT_EQ(r.added[0].reference_name, "2");
   EXPECT_EQ(r.added[0].state, TrackingState::Tracking);
-  EXPECT_LT(corner_error(r.added[0], *camera_->corners("2")), 1.5);
+  EXPECT_LT(ar_test::corner_error(r.added[0], *camera_->corners("2")), 1.5);
 
   for (int f = 0; f < 8; ++f) {
     camera_->drag("2", {0, 0}, {4, -2});
@@ -76,7 +67,7 @@ TEST_F(FeatureImageTrackerTest, ReportsAddedThenUpdatedWhileInViewThenLimitedThe
     ASSERT_TRUE(r.added.empty());
     ASSERT_EQ(r.updated.size(), 1u);
     EXPECT_EQ(r.updated[0].state, TrackingState::Tracking);
-    EXPECT_LT(corner_error(r.updated[0], *camera_->corners("2")), 1.5) << "frame " << f;
+    EXPECT_LT(ar_test::corner_error(r.updated[0], *camera_->corners("2")), 1.5) << "frame " << f;
   }
   const auto last = r.updated[0];
 
@@ -122,7 +113,7 @@ TEST_F(FeatureImageTrackerTest, FindsTurnedShrunkTiltedAndBlurredPostersWithinAF
     const auto r = tracker_->process(frame, camera_->intrinsics());
     ASSERT_EQ(r.added.size(), 1u);
     EXPECT_EQ(r.added[0].reference_name, "3");
-    EXPECT_LT(corner_error(r.added[0], *camera_->corners("3")), 3.0);
+    EXPECT_LT(ar_test::corner_error(r.added[0], *camera_->corners("3")), 3.0);
   }
 }
 
@@ -148,7 +139,7 @@ TEST_F(FeatureImageTrackerTest, StillPosterDoesNotJitterAndMovingOneDoesNotTrail
     ar_test::add_noise(frame, 3.0, 100u + static_cast<unsigned>(f));
     const auto r = tracker_->process(frame, camera_->intrinsics());
     ASSERT_EQ(r.updated.size(), 1u);
-    EXPECT_LT(corner_error(r.updated[0], *camera_->corners("1")), 0.5) << "frame " << f;
+    EXPECT_LT(ar_test::corner_error(r.updated[0], *camera_->corners("1")), 0.5) << "frame " << f;
   }
 }
 
@@ -187,7 +178,8 @@ TEST_F(FeatureImageTrackerTest, PosterIsFollowedThroughFastBlurredMovesAndAHandO
       const auto r = tracker_->process(frame, camera_->intrinsics());
       ASSERT_EQ(r.updated.size(), 1u) << "frame " << f;
       EXPECT_EQ(r.updated[0].state, TrackingState::Tracking) << "frame " << f;
-      EXPECT_LT(corner_error(r.updated[0], corners), c.shutter < 0.5f ? 2.0 : 5.0) << "frame " << f;
+      EXPECT_LT(ar_test::corner_error(r.updated[0], corners), c.shutter < 0.5f ? 2.0 : 5.0)
+          << "frame " << f;
     }
   }
 }
@@ -211,7 +203,7 @@ TEST_F(FeatureImageTrackerTest, PosterSmearedByAFastMoveIsFoundAtFirstSight) {
     const auto r = tracker_->process(frame, camera_->intrinsics());
     ASSERT_EQ(r.added.size(), 1u);
     EXPECT_EQ(r.added[0].reference_name, "1");
-    EXPECT_LT(corner_error(r.added[0], *camera_->corners("1")), 5.0);
+    EXPECT_LT(ar_test::corner_error(r.added[0], *camera_->corners("1")), 5.0);
   }
 }
 
@@ -236,8 +228,8 @@ TEST_F(FeatureImageTrackerTest, TwoPostersInOneFrameAreBothFound) {
   ASSERT_EQ(r.added.size(), 2u);
   ASSERT_NE(find(r.added, "1"), nullptr);
   ASSERT_NE(find(r.added, "3"), nullptr);
-  EXPECT_LT(corner_error(*find(r.added, "1"), *camera_->corners("1")), 2.0);
-  EXPECT_LT(corner_error(*find(r.added, "3"), *camera_->corners("3")), 2.0);
+  EXPECT_LT(ar_test::corner_error(*find(r.added, "1"), *camera_->corners("1")), 2.0);
+  EXPECT_LT(ar_test::corner_error(*find(r.added, "3"), *camera_->corners("3")), 2.0);
   const auto next = step();
   EXPECT_EQ(next.updated.size(), 2u);
 }
@@ -263,7 +255,7 @@ TEST_F(FeatureImageTrackerTest, PosterSwappedForAnotherInPlaceIsNeverMistakenFor
     if (const auto* two = find(r.added, "2")) {
       two_added = true;
       EXPECT_LE(f, 2);
-      EXPECT_LT(corner_error(*two, *camera_->corners("2")), 1.5);
+      EXPECT_LT(ar_test::corner_error(*two, *camera_->corners("2")), 1.5);
     }
     one_removed = one_removed || find(r.removed, "1") != nullptr;
   }
@@ -324,7 +316,7 @@ TEST_F(FeatureImageTrackerTest, AcceptsGreyAndLargeFramesAndSkipsBrokenOnes) {
   big.place_facing("2", {640, 480}, 400);
   r = tracker_->process(big.render(), big.intrinsics());
   ASSERT_EQ(r.added.size(), 1u);
-  EXPECT_LT(corner_error(r.added[0], *big.corners("2")), 3.0);
+  EXPECT_LT(ar_test::corner_error(r.added[0], *big.corners("2")), 3.0);
 
   engine::log::LogCapture log;
   CameraFrame broken = colour;
@@ -385,6 +377,6 @@ TEST(FeatureImageTrackerLibrary, PostersAmongManyReferencesAreFoundAtFirstSight)
   for (const char* name : {"2", "other 9"}) {
     SCOPED_TRACE(name);
     ASSERT_NE(find(r.added, name), nullptr);
-    EXPECT_LT(corner_error(*find(r.added, name), *camera.corners(name)), 2.0);
+    EXPECT_LT(ar_test::corner_error(*find(r.added, name), *camera.corners(name)), 2.0);
   }
 }
