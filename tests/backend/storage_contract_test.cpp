@@ -211,6 +211,9 @@ TEST_P(StorageContract, OneInstanceKeepsTheContract) {
 // Several players registering one address at once make one account: the database's unique
 // constraint decides, not a check before the insert.
 TEST_P(StorageContract, SimultaneousRegistrationsOfOneAddressMakeOneAccount) {
+  // Every registration must reach the insert: with the default queue, a rush on a busy or
+  // small machine is partly answered 503 before the constraint has anything to decide.
+  adjust_ = [](backend::AccountServer::Options& o) { o.hash_queue = 32; };
   StartServers(database_.empty() ? 1 : 3);
   std::atomic<int> created{0}, taken{0};
   std::vector<std::thread> players;
