@@ -176,17 +176,30 @@ TrackedImagesChanged FeatureImageTracker::process(const CameraFrame& frame,
       // tried as well, and the one that holds more of the reference's points is kept. The
       // thumbnail agreement cannot tell them apart: a smear longer than the frame's still
       // agrees at that size while the points it holds pull the pose along the move.
-      const auto keep_better = [&](const cvx::AlignResult& other) {
-        if (agrees(other) && (!agrees(fit) || other.inliers > fit.inliers)) fit = other;
+      cv::Point2f fit_smear;
+      const auto keep_better = [&](const cvx::AlignResult& other, cv::Point2f smear) {
+        if (agrees(other) && (!agrees(fit) || other.inliers > fit.inliers)) {
+          fit = other;
+          fit_smear = smear;
+        }
       };
       if (std::hypot(streak.x, streak.y) >= kSmearedTrialStreak) {
         keep_better(cvx::align_to_reference(s.models[m], guess, s.view, options_.min_inliers,
-                                            kFollowFlowLevels, streak, lit));
+                                            kFollowFlowLevels, streak, lit),
+                    streak);
         // The frame's own streak, where it shows one, measures the exposure directly.
         const cv::Point2f seen = frame_streak();
         if (seen != cv::Point2f()) {
           keep_better(cvx::align_to_reference(s.models[m], guess, s.view, options_.min_inliers,
-                                              kFollowFlowLevels, seen, lit));
+                                              kFollowFlowLevels, seen, lit),
+                      seen);
+        }
+        // Smeared texture pulls the flow only part of the way from a guess that far off: a
+        // second round from the fit, with the reference smeared as it won, closes the rest.
+        if (agrees(fit)) {
+          const cvx::AlignResult again = cvx::align_to_reference(
+              s.models[m], fit.h, s.view, options_.min_inliers, kFollowFlowLevels, fit_smear, lit);
+          if (agrees(again) && again.inliers >= fit.inliers) fit = again;
         }
       }
       if (!agrees(fit) && moving) {
