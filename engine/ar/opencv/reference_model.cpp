@@ -16,6 +16,11 @@ namespace {
 constexpr int kMaxReferenceSide = 1024;
 constexpr int kMinPyramidSide = 40;
 constexpr int kRefinePointsPerLevel = 160;
+// A calm cell of this grid with fewer refine points than kCalmPerCell gets some of its own,
+// unless even its best corner is below kCalmFloor of the picture's best.
+constexpr int kCalmCells = 4;
+constexpr int kCalmPerCell = 4;
+constexpr double kCalmFloor = 0.0002;
 // Features are chosen from a few times as many candidates, spread over the picture.
 constexpr int kCandidatesPerFeature = 3;
 // Each extra view (tilted, half size) learns this fraction of the square view's features.
@@ -79,6 +84,38 @@ void learn_view(const cv::Mat& image, const cv::Matx23d& a, cv::ORB& orb,
   }
 }
 
+// Corners of the calm parts of a picture, which a threshold relative to its busiest part leaves
+// out, are added after the others: the aligner reaches them only when the busy part is hidden.
+void add_calm_corners(const cv::Mat& img, const cv::Mat& mask, double min_distance,
+                      std::vector<cv::Point2f>& corners) {
+  cv::Mat eigen;
+  cv::cornerMinEigenVal(img, eigen, 5);
+  double strongest = 0;
+  cv::minMaxLoc(eigen, nullptr, &strongest, nullptr, nullptr, mask);
+  std::vector<int> per_cell(kCalmCells * kCalmCells, 0);
+  const auto cell_of = [&](cv::Point2f p) {
+    const int cx = std::clamp(static_cast<int>(p.x * kCalmCells / img.cols), 0, kCalmCells - 1);
+    const int cy = std::clamp(static_cast<int>(p.y * kCalmCells / img.rows), 0, kCalmCells - 1);
+    return static_cast<std::size_t>(cy * kCalmCells + cx);
+  };
+  for (const auto& c : corners) ++per_cell[cell_of(c)];
+  for (int cy = 0; cy < kCalmCells; ++cy) {
+    for (int cx = 0; cx < kCalmCells; ++cx) {
+      if (per_cell[static_cast<std::size_t>(cy * kCalmCells + cx)] >= kCalmPerCell) continue;
+      const cv::Rect cell(cx * img.cols / kCalmCells, cy * img.rows / kCalmCells,
+                          img.cols / kCalmCells, img.rows / kCalmCells);
+      double best = 0;
+      cv::minMaxLoc(eigen(cell), nullptr, &best, nullptr, nullptr, mask(cell));
+      if (best < kCalmFloor * strongest) continue;  // plain: nothing to follow there
+      std::vector<cv::Point2f> extra;
+      cv::goodFeaturesToTrack(img(cell), extra, kCalmPerCell, 0.05, min_distance, mask(cell), 5);
+      for (auto& e : extra)
+        e += cv::Point2f(static_cast<float>(cell.x), static_cast<float>(cell.y));
+      corners.insert(corners.end(), extra.begin(), extra.end());
+    }
+  }
+}
+
 // Compresses one direction by cos(tilt): how a picture looks seen at that angle from afar.
 cv::Matx23d tilt_map(double tilt_deg, double direction_deg, cv::Size size) {
   const double t = std::cos(tilt_deg * CV_PI / 180.0);
@@ -123,6 +160,7 @@ ReferenceModel build_reference_model(const ReferenceImage& image,
     cv::Mat mask(img.size(), CV_8U, cv::Scalar(0));
     mask(cv::Rect(6, 6, img.cols - 12, img.rows - 12)).setTo(255);
     cv::goodFeaturesToTrack(img, corners, kRefinePointsPerLevel, 0.005, min_distance, mask, 5);
+    add_calm_corners(img, mask, min_distance, corners);
     const float up = static_cast<float>(1 << level);
     for (auto& c : corners) c *= up;
     model.refine_points.push_back(std::move(corners));

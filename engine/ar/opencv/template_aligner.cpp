@@ -22,7 +22,7 @@ constexpr float kForwardBackwardPerStreak = 0.1f;
 constexpr double kFitPixels = 2.0;
 // Points followed first, and at most in all when many of the first disagree.
 constexpr std::size_t kFirstBatch = 48;
-constexpr std::size_t kMaxPoints = 144;
+constexpr std::size_t kMaxPoints = 192;
 constexpr double kSettledShare = 0.5;
 constexpr float kMinStreak = 2.0f;
 // Brightness fits this close to each other would follow the same points.
