@@ -48,17 +48,19 @@ BrightnessFit fit_brightness(const cv::Mat& drawn, const cv::Mat& frame, const c
   const double step = std::max<double>(kStep, std::sqrt(drawn.total() / kSamples));
   const cv::Size coarse(std::max(1, static_cast<int>(drawn.cols / step)),
                         std::max(1, static_cast<int>(drawn.rows / step)));
-  cv::Mat d, f, m;
-  cv::resize(drawn, d, coarse, 0, 0, cv::INTER_AREA);
-  cv::resize(frame, f, coarse, 0, 0, cv::INTER_AREA);
-  // Only cells wholly inside the picture: its outline against the backdrop is no evidence.
-  cv::resize(mask, m, coarse, 0, 0, cv::INTER_AREA);
+  // The three are reduced in one pass as channels of one image: the area weights are worked
+  // out once instead of three times, and each channel comes out as it would on its own.
+  const cv::Mat planes[] = {drawn, frame, mask};
+  cv::Mat joined, reduced;
+  cv::merge(planes, 3, joined);
+  cv::resize(joined, reduced, coarse, 0, 0, cv::INTER_AREA);
   std::vector<Pair> pairs;
   for (int y = 0; y < coarse.height; ++y) {
+    const cv::Vec3b* row = reduced.ptr<cv::Vec3b>(y);
     for (int x = 0; x < coarse.width; ++x) {
-      if (m.at<unsigned char>(y, x) < 255) continue;
-      pairs.push_back({static_cast<double>(d.at<unsigned char>(y, x)),
-                       static_cast<double>(f.at<unsigned char>(y, x))});
+      // Only cells wholly inside the picture: its outline against the backdrop is no evidence.
+      if (row[x][2] < 255) continue;
+      pairs.push_back({static_cast<double>(row[x][0]), static_cast<double>(row[x][1])});
     }
   }
   if (pairs.size() < 8) return fit;

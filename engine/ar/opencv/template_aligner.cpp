@@ -126,10 +126,11 @@ AlignResult align_to_reference(const ReferenceModel& model, const cv::Matx33d& g
   // settled by the first batch of points; when many of them fail to follow, part of the
   // picture is likely covered or washed out, and the rest of the points, spread over the whole
   // picture, give the uncovered part enough to hold the fit on its own.
+  const cv::Mat outside = ~mask;
+  cv::Mat templ_n;  // kept across the tries, which all fill it at the same size
   const auto follow_with = [&](double gain, double shift) {
-    cv::Mat templ_n;
     templ.convertTo(templ_n, CV_8U, gain, shift);
-    templ_n.setTo(cv::Scalar(fm[0]), ~mask);
+    templ_n.setTo(cv::Scalar(fm[0]), outside);
     cv::buildOpticalFlowPyramid(templ_n, pyr_t, win, flow_levels);
     good_ref.clear();
     good_frame.clear();
