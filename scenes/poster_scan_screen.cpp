@@ -71,6 +71,7 @@ void build_poster_scan_screen(engine::Scene& scene) {
     make_badge(marker.object(), "Number", name, style::kPrimary, {0.5f, 1.0f}, {0, 40}, 96);
     auto& place = marker.object().add_component<PosterMarker>();
     place.feed = &feed;
+    place.imageName = name;
     const auto& reference = tracker.reference_library().image(i);
     place.physicalWidth = reference.physical_width;
     place.physicalHeight = reference.physical_height();

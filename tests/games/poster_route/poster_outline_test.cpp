@@ -51,6 +51,7 @@ struct OutlineScene {
       outline->lineColor = {0.8f, 0.45f, 0.2f, 1};
       auto& place = marker.object().add_component<PosterMarker>();
       place.feed = &feed;
+      place.imageName = "1";
       place.physicalWidth = kWidth;
       place.physicalHeight = kHeight;
       tracking.ObjectsToPlace = {&marker.object()};
@@ -58,6 +59,15 @@ struct OutlineScene {
     harness.scenes().load_now("Outline", engine::LoadMode::Single);
     harness.advance_frames(1);
   }
+
+  // Whether the outline's copper is drawn at a canvas point.
+  bool copper(engine::Vec2 canvas_point) {
+    const engine::PixelRect p = ui.renderer().to_pixels({canvas_point.x, canvas_point.y, 0, 0});
+    const engine::Rgba8 c = ui.renderer().pixel(p.x0, p.y0);
+    return c.r > 150 && c.g > 70 && c.g < 150 && c.b < 90;
+  }
+  // Just inside the middle of the outline's edge i, where its line is drawn.
+  engine::Vec2 inside_edge(std::size_t i) const;
 
   // Where a camera-space point should be drawn: the lens, then the picture's cover fit.
   engine::Vec2 expected(engine::Vec3 p) const {
@@ -69,6 +79,14 @@ struct OutlineScene {
 
 float length(engine::Vec2 v) {
   return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+engine::Vec2 OutlineScene::inside_edge(std::size_t i) const {
+  const auto& k = outline->corners;
+  const engine::Vec2 mid = (k[0] + k[1] + k[2] + k[3]) * 0.25f;
+  const engine::Vec2 edge = (k[i] + k[(i + 1) % 4]) * 0.5f;
+  const engine::Vec2 in = mid - edge;
+  return edge + in * (4 / length(in));
 }
 
 TEST(PosterOutline, TheCornersFollowTheTrackedPosesTurnAndTilt) {
@@ -109,12 +127,44 @@ TEST(PosterOutline, TheCornersFollowTheTrackedPosesTurnAndTilt) {
   s.harness.advance_frames(1);
   const engine::Vec2 top = k[1] - k[0];
   EXPECT_NEAR(std::atan2(-top.y, top.x) * 180 / 3.14159265f, 30, 0.5f);
-  // Lost from view, the outline stays where the poster was last seen.
-  const auto before = k;
+}
+
+// The poses are the camera's, so a poster the tracker gave up has no place on the screen any
+// more: its last pose would leave a stale outline where the picture no longer is.
+TEST(PosterOutline, APosterGivenUpIsNotDrawnUntilItIsSeenAgain) {
+  OutlineScene s;
+  engine::add_ui_child(s.outline->object(), "Number");
+  auto* marker = s.outline->object().get_component<PosterMarker>();
+  const engine::ImagePose pose{{0.05f, -0.1f, 1.4f}, {}};
+  s.tracker->show("1", pose);
+  s.harness.advance_frames(2);
+  ASSERT_TRUE(s.outline->placed);
+  ASSERT_TRUE(marker->shown());
+  const engine::Vec2 seen_at = s.inside_edge(0);
+  s.ui.draw();
+  ASSERT_TRUE(s.copper(seen_at));
+
+  // Limited for a moment (a blurred frame, a hand over it): still drawn where it was last seen.
+  s.tracker->set_state("1", engine::TrackingState::Limited);
+  s.harness.advance_frames(1);
+  EXPECT_TRUE(s.outline->placed);
+
   s.tracker->hide("1");
   s.harness.advance_frames(2);
-  EXPECT_TRUE(s.outline->object().active_self());
-  EXPECT_EQ(s.outline->corners, before);
+  EXPECT_TRUE(s.outline->object().active_self());  // the placed object stays as it was
+  EXPECT_FALSE(s.outline->placed);
+  EXPECT_FALSE(marker->shown());
+  EXPECT_FALSE(s.outline->object().children().front()->active_self());  // nor its badge
+  ASSERT_TRUE(
+      s.ui.screenshot(engine::testing::UiDriver::screenshot_path("poster_outline_given_up.png")));
+  EXPECT_FALSE(s.copper(seen_at)) << "the outline is still drawn where the poster was";
+
+  s.tracker->set_state("1", engine::TrackingState::Tracking);
+  s.tracker->show("1", pose);
+  s.harness.advance_frames(2);
+  EXPECT_TRUE(s.outline->placed);
+  EXPECT_TRUE(marker->shown());
+  EXPECT_TRUE(s.outline->object().children().front()->active_self());
 }
 
 TEST(PosterOutline, DrawsTheTurnedQuadrilateralNotAnUprightBox) {
@@ -127,19 +177,9 @@ TEST(PosterOutline, DrawsTheTurnedQuadrilateralNotAnUprightBox) {
   ASSERT_TRUE(s.ui.screenshot(
       engine::testing::UiDriver::screenshot_path("poster_outline_turned_and_tipped.png")));
   const auto& k = s.outline->corners;
-  auto copper = [&](engine::Vec2 canvas_point) {
-    const engine::PixelRect p = s.ui.renderer().to_pixels({canvas_point.x, canvas_point.y, 0, 0});
-    const engine::Rgba8 c = s.ui.renderer().pixel(p.x0, p.y0);
-    return c.r > 150 && c.g > 70 && c.g < 150 && c.b < 90;
-  };
   // Just inside each edge's middle the line is drawn; the middle of the poster is not.
-  const engine::Vec2 mid = (k[0] + k[1] + k[2] + k[3]) * 0.25f;
-  for (std::size_t i = 0; i < 4; ++i) {
-    const engine::Vec2 edge = (k[i] + k[(i + 1) % 4]) * 0.5f;
-    const engine::Vec2 in = mid - edge;
-    EXPECT_TRUE(copper(edge + in * (4 / length(in)))) << "edge " << i;
-  }
-  EXPECT_FALSE(copper(mid));
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_TRUE(s.copper(s.inside_edge(i))) << "edge " << i;
+  EXPECT_FALSE(s.copper((k[0] + k[1] + k[2] + k[3]) * 0.25f));
 }
 
 }  // namespace
