@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "engine/core/routine_waits.h"
 #include "engine/log/log.h"
+#include "engine/ui/canvas_group.h"
 #include "foundation/data_controller.h"
 #include "games/cafe/lines.h"
 #include "rewards/all_rewards.h"
@@ -11,7 +13,21 @@
 #include "shell/modal_manager.h"
 #include "shell/modal_name.h"
 #include "shell/notification.h"
+#include "shell/raycast_canvas_manager.h"
 #include "shell/scene_name.h"
+
+namespace {
+
+// A fade holds the input blocker and leaves the overlay covering the screen while the next
+// scene loads.
+bool ScreenChanging() {
+  const auto* blocker = shell::RaycastCanvasManager::instance;
+  const auto* fade = shell::FadeManager::instance;
+  return (blocker && (blocker->isSceneOpen || blocker->isToBeOpen)) ||
+         (fade && fade->fadeBackground && fade->fadeBackground->alpha() > 0);
+}
+
+}  // namespace
 
 void WordsArController::on_enable() {
   if (lines) finished_ = lines->Finished.Subscribe([this] { OnFinish(); });
@@ -42,7 +58,15 @@ void WordsArController::OnFinish() {
   rewards.push_back(
       {ModalRewardType::AnimatedSticker, catalogue.SaveAnimatedSticker(10), clip(10)});
   Tavrix::DataController::Add(ModalRewards{std::move(rewards)});
+  start_routine(ShowRewards());
+}
 
+engine::Routine WordsArController::ShowRewards() {
+  co_await engine::wait_seconds(kRewardDelaySeconds);
+  // A player who pressed back meanwhile is leaving: a modal opened into that fade would
+  // outlive its screen, so wait it out (the rewards are unlocked already, and this routine
+  // ends with the scene when it goes).
+  co_await engine::wait_until([] { return !ScreenChanging(); });
   shell::ModalManager::OpenModal(shell::ModalName::Modal_Reward, true, {}, [] {
     Tavrix::DataController::Add(shell::Notification{kFinishedMessage});
     shell::ModalManager::OpenModal(shell::ModalName::Modal_Notification, true, {}, [] {

@@ -129,7 +129,28 @@ TEST_F(CafeCameraTest, SolvedOnTheVirtualTableWithTheRealTracker) {
   for (std::size_t i = 0; i < 3; ++i)
     Place(byWord[i], {0.0f, (static_cast<float>(i) - 1.0f) * 0.0755f});
   ASSERT_TRUE(Until([&] { return Solved(); }, 300)) << "the joints did not form";
-  step(8);
+  // The outer pieces snap onto the middle one; the picture is of them at rest, glowing, before
+  // the rewards cover them.
+  auto poses = [&] {
+    std::vector<engine::Vec3> at;
+    for (const char* card : kCards)
+      at.push_back(
+          harness.component<Line>(std::string("Game_Cafe:") + card)->object().world_position());
+    return at;
+  };
+  auto before = poses();
+  int still = 0;  // frames in a row in which no piece moved
+  ASSERT_TRUE(Until(
+      [&] {
+        const auto now = poses();
+        still = now == before ? still + 1 : 0;
+        before = now;
+        return still == 2;
+      },
+      60))
+      << "the pieces are still moving";
+  EXPECT_TRUE(rewardsShown.empty()) << "the reward modal hides the pieces before they rest";
+  EXPECT_FALSE(harness.scenes().is_loaded(shell::ModalName::Modal_Reward));
   EXPECT_TRUE(Screenshot("cafe_snap"));
   ASSERT_TRUE(Until([&] { return !rewardsShown.empty(); }));
   step(40);

@@ -75,13 +75,13 @@ std::vector<std::string> CafeTest::ShowCardsApart() {
   return byWord;
 }
 
-void CafeTest::LayInOrder(const std::vector<std::string>& byWord, float misalign) {
+void CafeTest::LayInOrder(const std::vector<std::string>& byWord, float misalign, int glideFrames) {
   for (std::size_t i = 0; i < byWord.size(); ++i) {
     const float y = (static_cast<float>(i) - 1.0f) * kCardHeight;
     const engine::Quat turn = engine::Quat::axis_angle({0, 0, 1}, i == 0 ? misalign : 0);
     scripted->show(byWord[i], {{0.0f, y, kDepth}, turn});
   }
-  step(120);  // two seconds of glide
+  step(glideFrames);
 }
 
 bool CafeTest::Solved() {

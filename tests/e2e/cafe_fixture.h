@@ -27,8 +27,9 @@ class CafeTest : public shell_test::ShellTest {
   // Shows the three cards apart, so each piece is dealt a word; returns card name by word.
   std::vector<std::string> ShowCardsApart();
   // Lays the cards in a column in word order, edge to edge and turned alike (the first turned
-  // `misalign` degrees), and waits for the pieces to settle on them.
-  void LayInOrder(const std::vector<std::string>& byWord, float misalign = 0);
+  // `misalign` degrees), and waits for the pieces to settle on them (two seconds of glide).
+  void LayInOrder(const std::vector<std::string>& byWord, float misalign = 0,
+                  int glideFrames = 120);
   bool Solved();
   // Waits for the modal, closes it with its button and waits until it has gone.
   void CloseModal(const std::string& modal);

@@ -71,5 +71,22 @@ TEST_F(CafeTest, LeavingByTheCloseButtonUnlocksNothing) {
   EXPECT_TRUE(rewardsShown.empty());
 }
 
+// The rewards wait for the snap; a player who leaves in that moment keeps them, and no modal
+// opens into the fade or over the menu.
+TEST_F(CafeTest, LeavingWhileThePiecesSnapKeepsTheRewardsAndOpensNoModal) {
+  OpenCafe();
+  LayInOrder(ShowCardsApart(), 0, 0);
+  ASSERT_TRUE(Until([&] { return Solved(); }, 120));
+  EXPECT_TRUE(AllCafeRewardsUnlocked());
+  step(static_cast<int>(WordsArController::kRewardDelaySeconds * 60) - 10);
+  ASSERT_TRUE(rewardsShown.empty());
+  ASSERT_TRUE(ui->press(kCafe + "TitleBar/BackButton"));
+  ASSERT_TRUE(Until([&] { return first_scene() == shell::SceneName::MainMenu; }));
+  step(90);
+  EXPECT_TRUE(rewardsShown.empty());
+  EXPECT_FALSE(harness.scenes().is_loaded(ModalName::Modal_Reward));
+  EXPECT_TRUE(AllCafeRewardsUnlocked());
+}
+
 }  // namespace
 }  // namespace cafe_test
