@@ -105,6 +105,8 @@ struct Run {
   // Both detectors on the same frames: the first of each game-art sequence, the tracker reset
   // before it so it searches the whole library.
   std::vector<double> ours_detect_ms, reference_detect_ms;
+  // The pictures of each set, for the breakdown of misses.
+  std::map<int, std::vector<std::string>> names;
 };
 
 // The cover of a plan, moved from the picture's unit square onto where its corners fall.
@@ -131,6 +133,7 @@ void run_suite(const engine::ReferenceImageLibrary& lib, int set, bool quick, Ru
   bench::OrbReferenceDetector reference(lib);
   engine::VirtualCamera camera(lib);
   const std::size_t n = lib.count();
+  for (std::size_t i = 0; i < n; ++i) run.names[set].push_back(lib.name(i));
   bool warm = false;  // the tracker's and the detector's first frames pay for their set-up
   for (const auto& seq : suite) {
     if (!run.wanted(bench::kind_name(seq.kind))) continue;
@@ -315,6 +318,33 @@ void scenario_lines(const Run& run) {
   }
 }
 
+// Where the tracker's frames beyond 5 px went, per scenario and picture set, then per picture
+// wherever one missed: off (reported, wrong place), limited (held without confirmation),
+// dropped (lost after it had been followed), never (not found since it came into sight).
+void miss_notes(const Run& run) {
+  for (const auto& [key, m] : run.by_kind) {
+    if (key.first < 0) continue;
+    bench::Misses all;
+    std::string pictures;
+    const auto& misses = m.first.misses();
+    for (std::size_t i = 0; i < misses.size(); ++i) {
+      const bench::Misses& p = misses[i];
+      all.counted += p.counted, all.within += p.within, all.off += p.off;
+      all.limited += p.limited, all.dropped += p.dropped, all.never += p.never;
+      if (p.within == p.counted) continue;
+      char buf[160];
+      std::snprintf(buf, sizeof buf, "; %s %d/%d off %d limited %d dropped %d never %d",
+                    run.names.at(key.first)[i].c_str(), p.within, p.counted, p.off, p.limited,
+                    p.dropped, p.never);
+      pictures += buf;
+    }
+    std::printf("(misses %s %s: %d/%d within 5 px, off %d, limited %d, dropped %d, never %d%s)\n",
+                bench::kind_name(static_cast<bench::SequenceKind>(key.second)),
+                key.first == 0 ? "on game art" : "on photographs", all.within, all.counted, all.off,
+                all.limited, all.dropped, all.never, pictures.c_str());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -403,6 +433,7 @@ int main(int argc, char** argv) {
           m.second.mean_ms_all());
     }
   }
+  if (run.verbose) miss_notes(run);
   if (run.wanted("detector-choice")) {
     const bench::DetectorChoice choice = bench::compare_detectors(images.library, quick);
     std::printf(

@@ -19,6 +19,7 @@ void TrackerMetrics::begin_sequence(SequenceKind kind, std::size_t images) {
   kind_ = kind;
   frame_ = 0;
   state_.assign(images, {});
+  if (misses_.size() < images) misses_.resize(images);
 }
 
 void TrackerMetrics::add_frame(const std::vector<Truth>& truth,
@@ -48,6 +49,8 @@ void TrackerMetrics::add_frame(const std::vector<Truth>& truth,
       st.gone_at = frame_;
     }
     if (t.visible > 0) st.awaiting_removal = false;
+    if (t.visible <= 0) st.held = false;
+    if (o.tracking) st.held = true;
     if (st.awaiting_removal && !o.listed) {
       remove_latency_.push_back(frame_ - st.gone_at);
       st.awaiting_removal = false;
@@ -55,8 +58,20 @@ void TrackerMetrics::add_frame(const std::vector<Truth>& truth,
     if (in_view) {
       const bool grace = st.awaiting_add && frame_ - st.appeared_at < kAddGrace;
       if (!grace) {
-        errors_.push_back(o.tracking ? rms_error(o.corners, t.corners)
-                                     : std::numeric_limits<double>::infinity());
+        const double e =
+            o.tracking ? rms_error(o.corners, t.corners) : std::numeric_limits<double>::infinity();
+        errors_.push_back(e);
+        Misses& m = misses_[i];
+        ++m.counted;
+        if (e <= 5) {
+          ++m.within;
+        } else if (o.tracking) {
+          ++m.off;
+        } else if (o.listed) {
+          ++m.limited;
+        } else {
+          ++(st.held ? m.dropped : m.never);
+        }
       }
     }
     if (o.tracking && t.visible <= 0) {

@@ -21,6 +21,12 @@ struct Observation {
   std::array<engine::Vec2, 4> corners{};
 };
 
+// Why the frames of one picture in view were or were not within 5 px: a pose off by more, a
+// picture held as limited, one dropped after it had been followed, or one not found yet.
+struct Misses {
+  int counted = 0, within = 0, off = 0, limited = 0, dropped = 0, never = 0;
+};
+
 // Accumulates the figures of one tracker over the whole suite.
 class TrackerMetrics {
  public:
@@ -49,6 +55,8 @@ class TrackerMetrics {
   }
   double mean_ms_all() const;
   double mean_ms_negative() const;
+  // Indexed by the picture's place in its library.
+  const std::vector<Misses>& misses() const { return misses_; }
 
  private:
   struct ImageState {
@@ -58,6 +66,7 @@ class TrackerMetrics {
     bool awaiting_removal = false;
     int gone_at = 0;
     float last_visible = 0;
+    bool held = false;  // reported as found since it last came into sight
     std::vector<std::array<engine::Vec2, 4>> still_corners;
   };
   SequenceKind kind_ = SequenceKind::Approach;
@@ -65,6 +74,7 @@ class TrackerMetrics {
   std::vector<ImageState> state_;
   std::vector<double> errors_;  // infinity for a picture in view but not reported
   std::vector<double> jitters_;
+  std::vector<Misses> misses_;
   std::vector<int> add_latency_;
   std::vector<int> remove_latency_;
   int false_tracking_ = 0;
