@@ -142,7 +142,7 @@ void build_cafe_screen(engine::Scene& scene) {
 
   engine::SceneObject& content = make_safe_content(canvas);
   engine::Button& close = make_camera_overlay(
-      content, "JOGO DO CAFÉ",
+      content, feed, "JOGO DO CAFÉ",
       feed.virtual_scene()
           ? "Arraste os cartões e gire com a roda ou o botão direito: junte as palavras na "
             "ordem da frase."

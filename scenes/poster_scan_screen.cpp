@@ -80,7 +80,7 @@ void build_poster_scan_screen(engine::Scene& scene) {
 
   engine::SceneObject& content = make_safe_content(canvas);
   engine::Button& exit = make_camera_overlay(
-      content, "ESCANEAR PÔSTER",
+      content, feed, "ESCANEAR PÔSTER",
       feed.virtual_scene() ? "Arraste para olhar em volta; a roda do mouse aproxima."
                            : "Aponte a câmera para o pôster.",
       128);

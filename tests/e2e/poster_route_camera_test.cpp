@@ -8,9 +8,12 @@
 #include "engine/ar/virtual_camera.h"
 #include "engine/ar/virtual_room.h"
 #include "engine/platform/platform.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/input.h"
+#include "games/poster_route/poster_marker.h"
 #include "games/poster_route/totem_controller.h"
 #include "rewards/all_rewards.h"
+#include "shell/fade_manager.h"
 #include "shell/modal_name.h"
 #include "shell/scene_name.h"
 #include "tests/e2e/poster_route_fixture.h"
@@ -60,14 +63,17 @@ class PosterRouteCameraTest : public PosterRouteTest {
     ASSERT_TRUE(Until([&] { return first_scene() == shell::SceneName::Game_TotemScan; }));
     AimAt(poster);
     if (poster == 1) {
-      // The first sight of the poster: its outline drawn over the picture where it stands.
+      // The first sight of the poster: its outline drawn over the picture where it stands,
+      // once the scanner has faded in (the scan is taken only after the fade).
       const std::string marker = "Game_TotemScan:TotemScanCanvas/CameraView/Marker-1";
+      const engine::CanvasGroup* fade = shell::FadeManager::instance->fadeBackground;
       ASSERT_TRUE(Until(
           [&] {
-            const engine::SceneObject* o = harness.find(marker);
-            return o && o->active_self();
+            const auto* m = harness.component<PosterMarker>(marker);
+            return m && m->object().active_self() && m->shown() && fade->alpha() == 0;
           },
           300));
+      ASSERT_EQ(first_scene(), shell::SceneName::Game_TotemScan);
       EXPECT_TRUE(Screenshot("poster_scan_outline"));
     }
     ASSERT_TRUE(Until([&] { return first_scene() == shell::SceneName::Game_Totem; }, 300))

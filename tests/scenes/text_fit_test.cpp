@@ -43,8 +43,8 @@ class TextFitTest : public shell_test::ModalTest {
 TEST_F(TextFitTest, EveryAuthoredTextFitsItsBox) {
   for (const char* name :
        {"Splash", "Login", "Register", "RecoverPassword", "Profile", "MainMenu", "Game_Totem_Swipe",
-        "Game_TotemScan", "StickersDownload", "DigitalPrintsDownload", "Modal_Notification",
-        "Modal_Loading", "Modal_Reward", "Modal_WrongAnswer"}) {
+        "Game_TotemScan", "Game_Cafe", "StickersDownload", "DigitalPrintsDownload",
+        "Modal_Notification", "Modal_Loading", "Modal_Reward", "Modal_WrongAnswer"}) {
     SCOPED_TRACE(name);
     engine::Scene* scene = Open(name);
     ASSERT_NE(scene, nullptr);
