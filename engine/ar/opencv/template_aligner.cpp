@@ -11,6 +11,7 @@
 #include "engine/ar/opencv/brightness_fit.h"
 #include "engine/ar/opencv/motion_blur.h"
 #include "engine/ar/opencv/plane_geometry.h"
+#include "engine/ar/opencv/region_warp.h"
 
 namespace engine::cvx {
 namespace {
@@ -64,8 +65,7 @@ AlignResult align_to_reference(const ReferenceModel& model, const cv::Matx33d& g
   const cv::Matx33d to_box = translation(-box.x, -box.y) * guess * scale_matrix(up, up);
 
   cv::Mat templ;
-  cv::warpPerspective(model.pyramid[static_cast<std::size_t>(level)], templ, to_box, box.size(),
-                      cv::INTER_LINEAR, cv::BORDER_CONSTANT, 0);
+  warp_where_drawn(model.pyramid[static_cast<std::size_t>(level)], to_box, box.size(), templ);
   cv::Mat mask(box.size(), CV_8U, cv::Scalar(0));
   std::vector<cv::Point> local_poly;
   std::vector<cv::Point2f> local_polyf;
@@ -76,9 +76,12 @@ AlignResult align_to_reference(const ReferenceModel& model, const cv::Matx33d& g
   cv::fillConvexPoly(mask, local_poly, 255);
   if (std::hypot(streak.x, streak.y) >= kMinStreak) smear(templ, streak);
   const cv::Mat roi = frame.gray(box);
+  // The picture's statistics need only the part of the box the picture covers.
+  const cv::Rect drawn = cv::boundingRect(local_poly) & cv::Rect(cv::Point(0, 0), box.size());
+  if (drawn.empty()) return result;
   cv::Scalar tm, ts, fm, fs;
-  cv::meanStdDev(templ, tm, ts, mask);
-  cv::meanStdDev(roi, fm, fs, mask);
+  cv::meanStdDev(templ(drawn), tm, ts, mask(drawn));
+  cv::meanStdDev(roi(drawn), fm, fs, mask(drawn));
   if (ts[0] < 2.0 || fs[0] < 2.0) return result;
   std::vector<cv::Point2f> ref_pts, from;
   const float margin = 0.5f * kWindow + 1.0f;
