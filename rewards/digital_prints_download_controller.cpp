@@ -13,8 +13,8 @@
 
 namespace {
 
-void Notify(const char* message) {
-  Tavrix::DataController::Add(shell::Notification{message});
+void Notify(const char* message, bool success = false) {
+  Tavrix::DataController::Add(shell::Notification{message, success});
   shell::ModalManager::OpenModal(shell::ModalName::Modal_Notification, true);
 }
 
@@ -50,7 +50,7 @@ void DigitalPrintsDownloadController::OnWallpaperButtonClick(
     engine::Platform::current().gallery().save(
         texture, kAlbum, texture->name + ".jpg", [](bool success, const std::string&) {
           shell::ModalManager::CloseModal(shell::ModalName::Modal_Loading, false, true, [success] {
-            Notify(success ? kSavedMessage : kFailedMessage);
+            Notify(success ? kSavedMessage : kFailedMessage, success);
           });
         });
   });

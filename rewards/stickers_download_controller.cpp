@@ -40,7 +40,7 @@ void StickersDownloadController::OnWallpaperButtonClick(Game game) {
         if (!exported) return;
         // Only a pack the plug-in really wrote is reported as downloaded.
         Tavrix::DataController::Add(
-            shell::Notification{*exported ? kSuccessMessage : kFailureMessage});
+            shell::Notification{*exported ? kSuccessMessage : kFailureMessage, *exported});
         shell::ModalManager::OpenModal(shell::ModalName::Modal_Notification, true);
       });
     });

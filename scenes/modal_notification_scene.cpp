@@ -1,6 +1,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "scenes/scene_builders.h"
@@ -19,8 +20,9 @@ void build_modal_notification_scene(engine::Scene& scene) {
   // Hidden until the open animation grows it.
   panel.object().local_scale = {0, 0, 1};
 
-  make_badge(panel.object(), "Badge", "!", style::kPrimary, {0.5f, 1.0f},
-             {0, -style::kPanelPadding}, style::kIconButtonSize);
+  engine::RectTransform& badge =
+      make_badge(panel.object(), "Badge", "!", style::kPrimary, {0.5f, 1.0f},
+                 {0, -style::kPanelPadding}, style::kIconButtonSize);
   engine::RectTransform& messageRect =
       make_rect(panel.object(), "Message", {0.5f, 1.0f}, {0, -232}, {kInner, 240});
   engine::Label& message =
@@ -32,7 +34,12 @@ void build_modal_notification_scene(engine::Scene& scene) {
   // Only the controller's own close field is wired: wiring the panel's too would send two
   // close requests per click.
   auto& ui = canvas.add_component<shell::ModalUI>(&panel, nullptr);
-  canvas.add_component<shell::ModalController_Notification>(&ui, &message, &close);
+  auto& controller =
+      canvas.add_component<shell::ModalController_Notification>(&ui, &message, &close);
+  controller.badge = badge.object().get_component<engine::Image>();
+  controller.badgeSymbol = badge.object().get_component_in_children<engine::Label>();
+  controller.warningLook = {style::kPrimary, "!"};
+  controller.successLook = {style::kSuccess, "✔"};
 }
 
 }  // namespace scenes

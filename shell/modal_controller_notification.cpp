@@ -1,6 +1,7 @@
 #include "shell/modal_controller_notification.h"
 
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "foundation/data_controller.h"
 #include "shell/notification.h"
@@ -9,6 +10,9 @@ namespace shell {
 
 void ModalController_Notification::Initialize(const Notification& notification) {
   if (message) message->set_text(notification.message);
+  const BadgeLook& look = notification.success ? successLook : warningLook;
+  if (badge) badge->color = look.color;
+  if (badgeSymbol) badgeSymbol->set_text(look.symbol);
 }
 
 void ModalController_Notification::OpenModalStruct(const shell::OpenModalStruct& event) {

@@ -2,8 +2,13 @@
 
 #include "shell/modal_controller.h"
 
+#include <string>
+
+#include "engine/core/color.h"
+
 namespace engine {
 class Button;
+class Image;
 class Label;
 }  // namespace engine
 
@@ -20,6 +25,16 @@ class ModalController_Notification : public ModalController {
 
   engine::Label* message = nullptr;
   engine::Button* closeButton = nullptr;
+
+  // The round badge over the message, in the look of the notice's tone (set by the scene).
+  struct BadgeLook {
+    engine::Color color;
+    std::string symbol;
+  };
+  engine::Image* badge = nullptr;
+  engine::Label* badgeSymbol = nullptr;
+  BadgeLook warningLook;
+  BadgeLook successLook;
 
   void OpenModalStruct(const shell::OpenModalStruct& event) override;
   void Initialize(const Notification& notification);

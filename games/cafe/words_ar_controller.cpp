@@ -68,7 +68,7 @@ engine::Routine WordsArController::ShowRewards() {
   // ends with the scene when it goes).
   co_await engine::wait_until([] { return !ScreenChanging(); });
   shell::ModalManager::OpenModal(shell::ModalName::Modal_Reward, true, {}, [] {
-    Tavrix::DataController::Add(shell::Notification{kFinishedMessage});
+    Tavrix::DataController::Add(shell::Notification{kFinishedMessage, true});
     shell::ModalManager::OpenModal(shell::ModalName::Modal_Notification, true, {}, [] {
       shell::FadeManager::LoadScene(shell::SceneName::MainMenu, engine::LoadMode::Single, {}, {},
                                     0.5f, 0.5f, false);

@@ -184,7 +184,7 @@ void TotemController::OnScan(std::int32_t totem) {
   if (totemUI) totemUI->SelectScreen(TotemScreen::SelectCharacter, true);
   Tavrix::DataController::Add(ModalRewards{GetRewardsByTotem(currentTotem, c)});
   shell::ModalManager::OpenModal(shell::ModalName::Modal_Reward, true, {},
-                                 once([] { ShowNotification(kRouteDone); }));
+                                 once([] { ShowNotification(kRouteDone, {}, true); }));
 }
 
 void TotemController::OpenQuiz(bool immediate) {
@@ -270,8 +270,9 @@ void TotemController::OnExitButtonClick() {
   load_route_scene(shell::SceneName::MainMenu);
 }
 
-void TotemController::ShowNotification(const std::string& message, std::function<void()> onClose) {
-  Tavrix::DataController::Add(shell::Notification{message});
+void TotemController::ShowNotification(const std::string& message, std::function<void()> onClose,
+                                       bool success) {
+  Tavrix::DataController::Add(shell::Notification{message, success});
   shell::ModalManager::OpenModal(shell::ModalName::Modal_Notification, true, {},
                                  std::move(onClose));
 }

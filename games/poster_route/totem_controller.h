@@ -59,5 +59,6 @@ class TotemController : public engine::Component {
   void SelectCharacter(int character);
   // The stored character, or 0 (logged) when the stored value is not a character.
   int CurrentCharacter() const;
-  static void ShowNotification(const std::string& message, std::function<void()> onClose = {});
+  static void ShowNotification(const std::string& message, std::function<void()> onClose = {},
+                               bool success = false);
 };

@@ -21,8 +21,8 @@ void CloseLoading(std::function<void()> onClosed) {
                                   std::move(onClosed));
 }
 
-void ShowNotification(std::string message) {
-  Tavrix::DataController::Add(shell::Notification{std::move(message)});
+void ShowNotification(std::string message, bool success) {
+  Tavrix::DataController::Add(shell::Notification{std::move(message), success});
   shell::ModalManager::OpenModal(shell::ModalName::Modal_Notification, true);
 }
 

@@ -17,7 +17,7 @@ void OpenLoading(std::function<void()> onOpen);
 // Closes "Modal_Loading"; `onClosed` runs once its scenes are going and input is free again.
 void CloseLoading(std::function<void()> onClosed);
 // Stores the message as the current Notification and opens "Modal_Notification".
-void ShowNotification(std::string message);
+void ShowNotification(std::string message, bool success = false);
 // An endpoint the registry does not hold: reported like a failed request, so the screen
 // still closes its loading modal and tells the player.
 API::ErrorProxy MissingEndpoint(std::string_view endpoint);

@@ -87,7 +87,7 @@ void ProfileController::OnTermsButtonClick() {
 }
 
 void ProfileController::ShowSuccessModal() {
-  account_flow::ShowNotification(account_messages::kProfileSaved);
+  account_flow::ShowNotification(account_messages::kProfileSaved, true);
 }
 
 void ProfileController::ShowDefaultErrorMessage() {

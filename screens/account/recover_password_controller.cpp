@@ -140,7 +140,7 @@ void RecoverPasswordController::UpdatePassword(const std::string& code,
 
 void RecoverPasswordController::BackToLogin() {
   shell::FadeManager::LoadScene(shell::SceneName::Login, engine::LoadMode::Single, [] {
-    account_flow::ShowNotification(account_messages::kPasswordChanged);
+    account_flow::ShowNotification(account_messages::kPasswordChanged, true);
   });
 }
 

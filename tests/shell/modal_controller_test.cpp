@@ -9,9 +9,11 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "foundation/data_controller.h"
 #include "foundation/data_event.h"
+#include "scenes/style.h"
 #include "shell/close_modal_background_struct.h"
 #include "shell/close_modal_struct.h"
 #include "shell/modal_controller.h"
@@ -164,6 +166,44 @@ TEST_F(ModalControllerTest, MoreTapsOnTheCloseButtonCloseOnceAndKeepInputBlocked
   EXPECT_EQ(closed, 1);
   EXPECT_FALSE(blocker_loaded());
   EXPECT_TRUE(opened().empty());
+}
+
+// Good news wears the success badge; anything else (an error, a refusal) the warning one, so
+// a saved profile never looks like a failure.
+TEST_F(ModalControllerTest, NotificationBadgeFollowsTheNoticesTone) {
+  const struct {
+    shell::Notification notice;
+    const char* symbol;
+    engine::Color color;
+    const char* shot;
+  } cases[] = {
+      {{"USUÁRIO OU SENHA INVÁLIDOS"}, "!", scenes::style::kPrimary, "notification_warning.png"},
+      {{"PERFIL ATUALIZADO COM SUCESSO", true},
+       "✔",
+       scenes::style::kSuccess,
+       "notification_success.png"},
+      {{"CÓDIGO INCORRETO."}, "!", scenes::style::kPrimary, nullptr},  // after a success
+  };
+  const std::string badge = "Modal_Notification:ModalCanvas/SafeArea/Content/Panel/Badge";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.notice.message);
+    DataController::Add(c.notice);
+    int closed = 0;
+    engine::Button* button = open_notification(closed);
+    ASSERT_NE(button, nullptr);
+    auto* symbol = harness.component<engine::Label>(badge + "/Symbol");
+    auto* disc = harness.component<engine::Image>(badge);
+    ASSERT_TRUE(symbol && disc);
+    EXPECT_EQ(symbol->text(), c.symbol);
+    EXPECT_EQ(disc->color, c.color);
+    if (c.shot) {
+      step(30);  // grown in
+      EXPECT_TRUE(ui->screenshot(engine::testing::UiDriver::screenshot_path(c.shot)));
+    }
+    button->click();
+    ASSERT_TRUE(harness.advance_until([&] { return closed > 0; }, 200));
+    step(2);
+  }
 }
 
 TEST_F(ModalControllerTest, NotificationWithNothingStoredShowsAnEmptyMessage) {
