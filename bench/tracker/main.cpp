@@ -12,6 +12,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <opencv2/core.hpp>
@@ -100,6 +101,10 @@ struct Run {
   engine::FeatureTrackerOptions options;
   // Keyed by (picture set, sequence kind); set 0 is the game's art, 1 the photographs.
   std::map<std::pair<int, int>, std::pair<bench::TrackerMetrics, bench::TrackerMetrics>> by_kind;
+  // The tracker alone, per picture and scenario: keyed by (set, picture, sequence kind), each
+  // picture counted as a library of one so the others' frames do not dilute it.
+  std::map<std::tuple<int, int, int>, bench::TrackerMetrics> by_picture;
+  std::map<std::pair<int, int>, std::string> picture_names;
   bench::TrackerMetrics ours;
   bench::TrackerMetrics reference;
   // Both detectors on the same frames: the first of each game-art sequence, the tracker reset
@@ -147,6 +152,17 @@ void run_suite(const engine::ReferenceImageLibrary& lib, int set, bool quick, Ru
     for (auto* k : {&kind, &any_set}) {
       k->first.begin_sequence(seq.kind, n);
       k->second.begin_sequence(seq.kind, n);
+    }
+    std::vector<int> pictures;
+    for (const auto& plan : seq.frames) {
+      for (const auto& p : plan.shown) {
+        if (std::find(pictures.begin(), pictures.end(), p.image) == pictures.end())
+          pictures.push_back(p.image);
+      }
+    }
+    for (int i : pictures) {
+      run.picture_names[{set, i}] = lib.name(static_cast<std::size_t>(i));
+      run.by_picture[{set, i, static_cast<int>(seq.kind)}].begin_sequence(seq.kind, 1);
     }
     for (std::size_t f = 0; f < seq.frames.size(); ++f) {
       const bench::FramePlan& plan = seq.frames[f];
@@ -201,6 +217,10 @@ void run_suite(const engine::ReferenceImageLibrary& lib, int set, bool quick, Ru
         k->first.add_frame(truth, ours, ms);
         k->second.add_frame(truth, theirs, ref_ms);
       }
+      for (int i : pictures) {
+        run.by_picture[{set, i, static_cast<int>(seq.kind)}].add_frame(
+            {truth[static_cast<std::size_t>(i)]}, {ours[static_cast<std::size_t>(i)]}, ms);
+      }
     }
     run.ours.end_sequence();
     run.reference.end_sequence();
@@ -208,6 +228,25 @@ void run_suite(const engine::ReferenceImageLibrary& lib, int set, bool quick, Ru
       k->first.end_sequence();
       k->second.end_sequence();
     }
+    for (int i : pictures) run.by_picture[{set, i, static_cast<int>(seq.kind)}].end_sequence();
+  }
+}
+
+// Note lines, one per picture: its frames within 5 px and its slowest find, per scenario, so a
+// picture the tracker misses stands out from the suite's average.
+void picture_notes(const Run& run) {
+  for (const auto& [id, name] : run.picture_names) {
+    std::string text;
+    for (const auto& [key, m] : run.by_picture) {
+      if (std::get<0>(key) != id.first || std::get<1>(key) != id.second) continue;
+      char part[96];
+      std::snprintf(part, sizeof part, " %s %.0f%%/%d",
+                    bench::kind_name(static_cast<bench::SequenceKind>(std::get<2>(key))),
+                    100 * m.share_within(5), m.worst_add_latency());
+      text += part;
+    }
+    std::printf("(%s \"%s\", within 5 px / worst frames to added:%s)\n",
+                id.first == 0 ? "game art" : "photograph", name.c_str(), text.c_str());
   }
 }
 
@@ -458,6 +497,7 @@ int main(int argc, char** argv) {
   if (!run.by_kind.empty()) {
     if (!run.only.empty())
       std::printf("(suite figures over the scenarios matching \"%s\")\n", run.only.c_str());
+    picture_notes(run);
     scenario_lines(run);
     line("tracker frames within 5 px", 100 * o.share_within(5), 100 * r.share_within(5), "%",
          ">=", 97);
