@@ -14,9 +14,13 @@ namespace {
 
 constexpr double kRansacPixels = 4.0;  // at detection resolution
 constexpr double kMinRoughArea = 200.0;
-// Frame features are taken from a few times as many candidates, spread over the frame.
-constexpr int kCandidatesPerFeature = 3;
+// Frame features are chosen from many times as many candidates, spread over the frame. The
+// candidates are the corners of the whole frame ranked by strength, so with only a few times
+// as many, a busy scene's corners fill the list and a pale or finely grained picture in it
+// keeps almost none, however many of its own the spreading would grant it.
+constexpr int kCandidatesPerFeature = 30;
 constexpr int kFeaturesPerVoter = 2;
+constexpr int kNearFlowLevels = 1;
 
 // A first pose from matched features (reference -> detection frame, then working frame): a
 // homography when the matches support one; a picture with little texture yields few matches,
@@ -114,6 +118,12 @@ std::vector<Detection> ImageDetector::detect(const FrameView& frame,
     }
     // Two rounds: the first closes most of the gap left by the features' coarse positions.
     AlignResult fit = align_to_reference(model, guess, frame, options_.min_inliers);
+    // A finely grained picture flattens out on the coarse levels of the flow's pyramid, where
+    // the flow then wanders off; features put the guess within a few pixels, which the finest
+    // level alone can close.
+    if (!fit.ok) {
+      fit = align_to_reference(model, guess, frame, options_.min_inliers, kNearFlowLevels);
+    }
     if (!fit.ok) continue;
     AlignResult again = align_to_reference(model, fit.h, frame, options_.min_inliers);
     if (again.ok) fit = std::move(again);
