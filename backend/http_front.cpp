@@ -27,10 +27,11 @@ std::int64_t NowNs() {
       .count();
 }
 
-// Who may touch a connection: nobody while it waits in the epoll set (Armed), the one thread
-// its event woke (Owned), or nobody but the next thread woken, which closes it (Swept: the
-// sweep cut it off and shut the socket down, which wakes that thread).
-enum State : int { kArmed, kOwned, kSwept };
+// Who may touch a connection: nobody while it waits for bytes (Armed), the one thread that
+// claimed it (Owned; Again when bytes came meanwhile, so that the owner reads once more before
+// it lets go), nobody but the next thread woken, which closes it (Swept: the sweep cut it off
+// and shut the socket down, which wakes that thread), or nobody at all (Closed).
+enum State : int { kArmed, kOwned, kAgain, kSwept, kClosed };
 
 constexpr int kSlowPriority = 3;  // nice steps below the workers
 
@@ -56,13 +57,14 @@ bool SendAll(int fd, const std::string& bytes, std::chrono::milliseconds timeout
 struct HttpFront::Connection {
   int fd = -1;
   std::string address;
-  std::atomic<int> state{kArmed};
+  std::atomic<int> state{kClosed};
   // Read by the sweep while the connection waits; 0: no byte of a request yet.
   std::atomic<std::int64_t> first_byte_ns{0};
   std::atomic<std::int64_t> last_active_ns{NowNs()};
   std::string buffer;
   bool continue_sent = false;
   bool keep = true;
+  bool unread = false;  // reading stopped at the size cap, with bytes perhaps left
   HttpRequest request;
   std::size_t head_size = 0;
   std::size_t body_size = 0;
@@ -147,7 +149,7 @@ void HttpFront::Run() {
   {
     std::lock_guard lock(table_mutex_);
     for (const auto& [key, c] : connections_)
-      if (c->state == kOwned || c->first_byte_ns != 0) ++in_flight;
+      if (c->state == kOwned || c->state == kAgain || c->first_byte_ns != 0) ++in_flight;
   }
   engine::log::info("account-server: no new connections; finishing " + std::to_string(in_flight) +
                     " requests in flight");
@@ -198,10 +200,10 @@ void HttpFront::WorkSlow() {
     slow_queue_.pop_front();
     lock.unlock();
     Answer(*c);
-    if (Finish(*c))
-      Continue(c);
-    else
+    if (!Finish(*c))
       Destroy(c);
+    else if (Continue(c))
+      Read(c);
     lock.lock();
   }
 }
@@ -220,15 +222,29 @@ void HttpFront::Accept() {
       ::inet_ntop(AF_INET6, &reinterpret_cast<sockaddr_in6*>(&from)->sin6_addr, text, sizeof text);
     else
       ::inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(&from)->sin_addr, text, sizeof text);
-    auto owned = std::make_unique<Connection>();
-    Connection* c = owned.get();
-    c->fd = fd;
-    c->address = text;
     int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     bool refused = false;
+    Connection* c = nullptr;
     {
       std::lock_guard lock(table_mutex_);
+      std::unique_ptr<Connection> owned;
+      if (spare_.empty()) {
+        owned = std::make_unique<Connection>();
+      } else {
+        owned = std::move(spare_.back());
+        spare_.pop_back();
+      }
+      c = owned.get();
+      c->fd = fd;
+      c->address = text;
+      c->first_byte_ns = 0;
+      c->last_active_ns = NowNs();
+      c->buffer.clear();
+      c->continue_sent = false;
+      c->keep = true;
+      c->unread = false;
+      c->request = HttpRequest{};
       connections_.emplace(c, std::move(owned));
       const int held = ++per_address_[c->address];
       refused = stopping_ || (held > settings_.connections_per_address &&
@@ -239,8 +255,11 @@ void HttpFront::Accept() {
       Destroy(c);
       continue;
     }
+    // Registered once for its life, edge-triggered: bytes arriving wake one worker, and no
+    // call re-arms the connection after each request. Adding it reports bytes already there.
+    c->state = kArmed;
     epoll_event e{};
-    e.events = EPOLLIN | EPOLLONESHOT;
+    e.events = EPOLLIN | EPOLLET;
     e.data.ptr = c;
     ::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &e);
   }
@@ -250,41 +269,53 @@ void HttpFront::Accept() {
   ::epoll_ctl(epoll_, EPOLL_CTL_MOD, listener_, &e);
 }
 
+// An event names a connection object, which may have been closed (and even reused) since the
+// event was queued: its state alone says what to do, and objects are never freed while the
+// workers run, so a late event costs one read that finds nothing at worst.
 void HttpFront::Serve(Connection* c) {
-  int expected = kArmed;
-  if (!c->state.compare_exchange_strong(expected, kOwned)) {
-    Destroy(c);  // cut off by the sweep
-    return;
-  }
-  char chunk[16 * 1024];
-  for (;;) {
-    const ssize_t n = ::recv(c->fd, chunk, sizeof chunk, 0);
-    if (n > 0) {
-      if (c->buffer.empty() && c->first_byte_ns == 0) c->first_byte_ns = NowNs();
-      c->buffer.append(chunk, static_cast<std::size_t>(n));
-      // A short read drained the socket; more bytes later arm the connection again anyway,
-      // so no read is spent on hearing "nothing more" for every request.
-      if (static_cast<std::size_t>(n) < sizeof chunk) break;
-      if (c->buffer.size() > settings_.max_head + settings_.max_body + 1) break;
-      continue;
-    }
-    if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+  for (int s = c->state.load();;) {
+    if (s == kArmed && c->state.compare_exchange_weak(s, kOwned)) break;
+    // The owner reads again before it lets go.
+    if (s == kOwned && c->state.compare_exchange_weak(s, kAgain)) return;
+    if (s == kSwept && c->state.compare_exchange_weak(s, kClosed)) {
       Destroy(c);
       return;
     }
-    break;
+    if (s == kAgain || s == kClosed) return;
   }
-  c->last_active_ns = NowNs();
-  Continue(c);
+  Read(c);
 }
 
-// Answers the requests whole in the buffer in turn, then lets the connection wait again.
-void HttpFront::Continue(Connection* c) {
-  for (;;) {
-    if (c->buffer.empty()) {
-      Arm(c);
-      return;
+void HttpFront::Read(Connection* c) {
+  do {
+    char chunk[16 * 1024];
+    for (;;) {
+      const ssize_t n = ::recv(c->fd, chunk, sizeof chunk, 0);
+      if (n > 0) {
+        if (c->buffer.empty() && c->first_byte_ns == 0) c->first_byte_ns = NowNs();
+        c->buffer.append(chunk, static_cast<std::size_t>(n));
+        // A short read drained the socket; bytes arriving later wake a worker anyway, so no
+        // read is spent on hearing "nothing more" for every request.
+        if (static_cast<std::size_t>(n) < sizeof chunk) break;
+        c->unread = c->buffer.size() > settings_.max_head + settings_.max_body + 1;
+        if (c->unread) break;
+        continue;
+      }
+      if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+        Destroy(c);
+        return;
+      }
+      break;
     }
+    c->last_active_ns = NowNs();
+  } while (Continue(c));
+}
+
+// Answers the requests whole in the buffer in turn, then lets the connection wait again; true
+// when it is to be read again first.
+bool HttpFront::Continue(Connection* c) {
+  for (;;) {
+    if (c->buffer.empty()) return Release(c);
     const auto head = HttpMessage::ParseHead(c->buffer, settings_.max_head, c->request,
                                              c->head_size, c->body_size);
     int refusal = 0;
@@ -294,7 +325,7 @@ void HttpFront::Continue(Connection* c) {
     if (refusal != 0) {
       Refuse(*c, refusal);
       Destroy(c);
-      return;
+      return false;
     }
     if (head == HttpMessage::Head::Incomplete || c->buffer.size() < c->head_size + c->body_size) {
       if (head == HttpMessage::Head::Complete && !c->continue_sent &&
@@ -303,8 +334,7 @@ void HttpFront::Continue(Connection* c) {
         ::send(c->fd, kContinue, sizeof kContinue - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
         c->continue_sent = true;
       }
-      Arm(c);
-      return;
+      return Release(c);
     }
     if (slow_ && slow_(c->request)) {
       {
@@ -312,17 +342,17 @@ void HttpFront::Continue(Connection* c) {
         if (slow_queue_.size() < settings_.slow_queue) {
           slow_queue_.push_back(c);
           slow_ready_.notify_one();
-          return;
+          return false;
         }
       }
       Refuse(*c, 503);
       Destroy(c);
-      return;
+      return false;
     }
     Answer(*c);
     if (!Finish(*c)) {
       Destroy(c);
-      return;
+      return false;
     }
   }
 }
@@ -352,13 +382,16 @@ bool HttpFront::Finish(Connection& c) {
   return true;
 }
 
-void HttpFront::Arm(Connection* c) {
-  // Released first: once armed, another worker may own it at once.
-  c->state = kArmed;
-  epoll_event e{};
-  e.events = EPOLLIN | EPOLLONESHOT;
-  e.data.ptr = c;
-  ::epoll_ctl(epoll_, EPOLL_CTL_MOD, c->fd, &e);
+bool HttpFront::Release(Connection* c) {
+  if (c->unread) {
+    c->unread = false;
+    return true;
+  }
+  // Once armed, another worker may own it at once.
+  int expected = kOwned;
+  if (c->state.compare_exchange_strong(expected, kArmed)) return false;
+  c->state = kOwned;  // bytes came while it was owned: no event will tell of them again
+  return true;
 }
 
 void HttpFront::Refuse(Connection& c, int status) {
@@ -398,8 +431,13 @@ void HttpFront::Destroy(Connection* c) {
     connections_.erase(it);
     if (--per_address_[c->address] <= 0) per_address_.erase(c->address);
   }
+  // Closed before the descriptor goes, so that no late event claims it; the object is kept
+  // for a later connection, since a worker may still hold an event naming it.
+  c->state = kClosed;
   ::epoll_ctl(epoll_, EPOLL_CTL_DEL, c->fd, nullptr);
   ::close(c->fd);
+  std::lock_guard lock(table_mutex_);
+  spare_.push_back(std::move(owned));
 }
 
 }  // namespace backend

@@ -21,8 +21,9 @@
 namespace backend {
 
 // The server's HTTP/1.1 front. Every worker waits on one epoll set holding every connection,
-// each armed for a single wake-up, so the worker the kernel wakes for a connection reads its
-// request and answers it itself: no thread hands a request to another on the way. A request
+// each registered once, edge-triggered, so the worker the kernel wakes for a connection's bytes
+// claims it, reads its request and answers it itself: no thread hands a request to another on
+// the way, and no call re-arms a connection between requests. A request
 // must arrive whole, headers and body, within one deadline from its first byte; a connection
 // between requests, or still receiving one, sits in the set and holds no worker, and a client
 // that trickles bytes is cut off by the sweep. Requests the `Slow` test picks (a password to
@@ -70,10 +71,11 @@ class HttpFront {
   void WorkSlow();
   void Accept();
   void Serve(Connection* c);
-  void Continue(Connection* c);
+  bool Continue(Connection* c);
+  void Read(Connection* c);
   void Answer(Connection& c);
   bool Finish(Connection& c);
-  void Arm(Connection* c);
+  bool Release(Connection* c);
   void Refuse(Connection& c, int status);
   // Cuts off late requests and idle connections (every idle one while draining); returns how
   // many connections are left.
@@ -94,6 +96,7 @@ class HttpFront {
   // it (the one its event woke), after it has left this table.
   std::mutex table_mutex_;
   std::unordered_map<Connection*, std::unique_ptr<Connection>> connections_;
+  std::vector<std::unique_ptr<Connection>> spare_;  // closed, for reuse
   std::map<std::string, int> per_address_;
   std::mutex slow_mutex_;
   std::condition_variable slow_ready_;
