@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include <opencv2/calib3d.hpp>
@@ -36,6 +37,39 @@ constexpr double kKeptCellShare = 0.5;
 constexpr std::size_t kMinCells = 4;
 // Grey-level spread below which a thumbnail cell is plain.
 constexpr double kPlainCell = 4.0;
+
+// Mean and standard deviation of two 8-bit images of the same size over the mask's non-zero
+// pixels, in one pass; as cv::meanStdDev gives them, from exact sums.
+struct MaskedStats {
+  double mean_a = 0, spread_a = 0, mean_b = 0, spread_b = 0;
+};
+
+MaskedStats masked_stats(const cv::Mat& a, const cv::Mat& b, const cv::Mat& mask) {
+  std::uint64_t n = 0, sa = 0, qa = 0, sb = 0, qb = 0;
+  for (int y = 0; y < mask.rows; ++y) {
+    const std::uint8_t* pa = a.ptr<std::uint8_t>(y);
+    const std::uint8_t* pb = b.ptr<std::uint8_t>(y);
+    const std::uint8_t* pm = mask.ptr<std::uint8_t>(y);
+    // A row's sums fit 32 bits for any row a frame can have.
+    std::uint32_t rn = 0, ra = 0, rqa = 0, rb = 0, rqb = 0;
+    for (int x = 0; x < mask.cols; ++x) {
+      const std::uint32_t in = pm[x] != 0 ? 1u : 0u;
+      const std::uint32_t va = in * pa[x], vb = in * pb[x];
+      rn += in, ra += va, rqa += va * va, rb += vb, rqb += vb * vb;
+    }
+    n += rn, sa += ra, qa += rqa, sb += rb, qb += rqb;
+  }
+  MaskedStats out;
+  if (n == 0) return out;
+  const double scale = 1.0 / static_cast<double>(n);
+  out.mean_a = static_cast<double>(sa) * scale;
+  out.mean_b = static_cast<double>(sb) * scale;
+  out.spread_a =
+      std::sqrt(std::max(static_cast<double>(qa) * scale - out.mean_a * out.mean_a, 0.0));
+  out.spread_b =
+      std::sqrt(std::max(static_cast<double>(qb) * scale - out.mean_b * out.mean_b, 0.0));
+  return out;
+}
 
 int level_for(double scale, int levels) {
   if (scale >= 1.0) return 0;
@@ -77,12 +111,11 @@ AlignResult align_to_reference(const ReferenceModel& model, const cv::Matx33d& g
   if (std::hypot(streak.x, streak.y) >= kMinStreak) smear(templ, streak);
   const cv::Mat roi = frame.gray(box);
   // The picture's statistics need only the part of the box the picture covers.
-  const cv::Rect drawn = cv::boundingRect(local_poly) & cv::Rect(cv::Point(0, 0), box.size());
-  if (drawn.empty()) return result;
-  cv::Scalar tm, ts, fm, fs;
-  cv::meanStdDev(templ(drawn), tm, ts, mask(drawn));
-  cv::meanStdDev(roi(drawn), fm, fs, mask(drawn));
-  if (ts[0] < 2.0 || fs[0] < 2.0) return result;
+  const cv::Rect bounds = cv::boundingRect(local_poly) & cv::Rect(cv::Point(0, 0), box.size());
+  if (bounds.empty()) return result;
+  const MaskedStats stats = masked_stats(templ(bounds), roi(bounds), mask(bounds));
+  const double tm = stats.mean_a, ts = stats.spread_a, fm = stats.mean_b, fs = stats.spread_b;
+  if (ts < 2.0 || fs < 2.0) return result;
   std::vector<cv::Point2f> ref_pts, from;
   const float margin = 0.5f * kWindow + 1.0f;
   for (const auto& r : model.refine_points[static_cast<std::size_t>(level)]) {
@@ -133,7 +166,7 @@ AlignResult align_to_reference(const ReferenceModel& model, const cv::Matx33d& g
   cv::Mat templ_n;  // kept across the tries, which all fill it at the same size
   const auto follow_with = [&](double gain, double shift) {
     templ.convertTo(templ_n, CV_8U, gain, shift);
-    templ_n.setTo(cv::Scalar(fm[0]), outside);
+    templ_n.setTo(cv::Scalar(fm), outside);
     cv::buildOpticalFlowPyramid(templ_n, pyr_t, win, flow_levels);
     good_ref.clear();
     good_frame.clear();
@@ -155,7 +188,7 @@ AlignResult align_to_reference(const ReferenceModel& model, const cv::Matx33d& g
     if (!b.ok) return;
     for (const BrightnessFit& t : tries) {
       if (std::abs(b.gain / t.gain - 1.0) <= kSameGain &&
-          std::abs((b.gain - t.gain) * tm[0] + b.offset - t.offset) <= kSameGrey) {
+          std::abs((b.gain - t.gain) * tm + b.offset - t.offset) <= kSameGrey) {
         return;  // would follow the same points
       }
     }
@@ -163,8 +196,8 @@ AlignResult align_to_reference(const ReferenceModel& model, const cv::Matx33d& g
   };
   add_try(fit_brightness(templ, roi, mask));
   if (lighting) add_try(*lighting);
-  const double plain_gain = fs[0] / ts[0];
-  add_try({true, plain_gain, fm[0] - plain_gain * tm[0]});
+  const double plain_gain = fs / ts;
+  add_try({true, plain_gain, fm - plain_gain * tm});
   for (const BrightnessFit& b : tries) {
     follow_with(b.gain, b.offset);
     if (good_ref.size() < needed) continue;
