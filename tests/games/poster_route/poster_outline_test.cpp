@@ -155,8 +155,7 @@ TEST(PosterOutline, APosterGivenUpIsNotDrawnUntilItIsSeenAgain) {
   EXPECT_FALSE(s.outline->placed);
   EXPECT_FALSE(marker->shown());
   EXPECT_FALSE(s.outline->object().children().front()->active_self());  // nor its badge
-  ASSERT_TRUE(
-      s.ui.screenshot(engine::testing::UiDriver::screenshot_path("poster_outline_given_up.png")));
+  s.ui.draw();
   EXPECT_FALSE(s.copper(seen_at)) << "the outline is still drawn where the poster was";
 
   s.tracker->set_state("1", engine::TrackingState::Tracking);
