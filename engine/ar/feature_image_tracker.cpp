@@ -15,6 +15,7 @@
 #include "engine/ar/opencv/plane_geometry.h"
 #include "engine/ar/opencv/plane_pose.h"
 #include "engine/ar/opencv/reference_model.h"
+#include "engine/ar/opencv/target_follower.h"
 #include "engine/ar/opencv/target_track.h"
 #include "engine/ar/opencv/template_aligner.h"
 #include "engine/log/log.h"
@@ -27,22 +28,7 @@ namespace {
 
 constexpr double kExclusiveOverlap = 0.5;
 constexpr int kMaskMargin = 8;
-constexpr int kFollowFlowLevels = 2;
 constexpr int kMaxTiltedLibrary = 64;
-// Expected motion blur (pixels) from which the reference is also tried smeared.
-constexpr float kSmearedTrialStreak = 3.0f;
-
-// Where the picture should be now if it keeps moving as it did between the last two frames.
-cv::Matx33d keep_moving(const cv::Matx33d& before, const cv::Matx33d& now) {
-  const cv::Matx33d step = now * before.inv();
-  cv::Matx33d next = step * now;
-  if (std::abs(next(2, 2)) < 1e-12) return now;
-  return next * (1.0 / next(2, 2));
-}
-
-cv::Point2f centre_of(const cvx::ReferenceModel& model, const cv::Matx33d& h) {
-  return cvx::apply(h, cv::Point2f(0.5f * model.size.width, 0.5f * model.size.height));
-}
 
 }  // namespace
 
@@ -149,79 +135,17 @@ TrackedImagesChanged FeatureImageTracker::process(const CameraFrame& frame,
     };
 
     // Follow what was tracked; fall back to limited when the frame no longer confirms it.
+    const cvx::TargetFollower follower(s.view, options_, frame_streak);
     for (std::size_t m = 0; m < s.targets.size(); ++m) {
       cvx::TargetTrack& t = s.targets[m];
       t.found_this_frame = false;
       t.newly_added = false;
       if (t.state == TrackingState::None) continue;
-      // The motion model: the last frame-to-frame move, repeated. It is kept for the few frames
-      // a picture is lost, so one that blurred out of reach while moving fast is looked for
-      // where it went rather than where it was last seen.
-      const bool moving = t.has_previous;
-      const cv::Matx33d guess = moving ? keep_moving(t.previous_h, t.h) : t.h;
-      // A picture moving fast is smeared along its move while the shutter is open.
-      const cv::Point2f streak = moving ? options_.exposure_share * (centre_of(s.models[m], guess) -
-                                                                     centre_of(s.models[m], t.h))
-                                        : cv::Point2f();
-      // A picture followed from the last frame is near its prediction, so a shallow flow
-      // pyramid suffices; the full depth is kept for the retries, first along the move, then
-      // where it was last seen in case it stopped.
-      const auto agrees = [&](const cvx::AlignResult& r) {
-        return r.ok && r.correlation >= options_.min_correlation;
-      };
-      const cvx::BrightnessFit* lit = t.lighting.ok ? &t.lighting : nullptr;
-      cvx::AlignResult fit = cvx::align_to_reference(
-          s.models[m], guess, s.view, options_.min_inliers, kFollowFlowLevels, {}, lit);
-      // How long the shutter was open is not known: on a fast move the smeared reference is
-      // tried as well, and the one that holds more of the reference's points is kept. The
-      // thumbnail agreement cannot tell them apart: a smear longer than the frame's still
-      // agrees at that size while the points it holds pull the pose along the move.
-      cv::Point2f fit_smear;
-      const auto keep_better = [&](const cvx::AlignResult& other, cv::Point2f smear) {
-        if (agrees(other) && (!agrees(fit) || other.inliers > fit.inliers)) {
-          fit = other;
-          fit_smear = smear;
-        }
-      };
-      if (std::hypot(streak.x, streak.y) >= kSmearedTrialStreak) {
-        keep_better(cvx::align_to_reference(s.models[m], guess, s.view, options_.min_inliers,
-                                            kFollowFlowLevels, streak, lit),
-                    streak);
-        // The frame's own streak, where it shows one, measures the exposure directly.
-        const cv::Point2f seen = frame_streak();
-        if (seen != cv::Point2f()) {
-          keep_better(cvx::align_to_reference(s.models[m], guess, s.view, options_.min_inliers,
-                                              kFollowFlowLevels, seen, lit),
-                      seen);
-        }
-        // Smeared texture pulls the flow only part of the way from a guess that far off: a
-        // second round from the fit, with the reference smeared as it won, closes the rest.
-        if (agrees(fit)) {
-          const cvx::AlignResult again = cvx::align_to_reference(
-              s.models[m], fit.h, s.view, options_.min_inliers, kFollowFlowLevels, fit_smear, lit);
-          if (agrees(again) && again.inliers >= fit.inliers) fit = again;
-        }
-      }
-      if (!agrees(fit) && moving) {
-        fit = cvx::align_to_reference(s.models[m], guess, s.view, options_.min_inliers,
-                                      cvx::kFullFlowLevels, streak, lit);
-      }
-      if (!agrees(fit)) {
-        fit = cvx::align_to_reference(s.models[m], t.h, s.view, options_.min_inliers,
-                                      cvx::kFullFlowLevels, {}, lit);
-      }
-      // Found in the last frame with no move known yet, or stopped by the fallback: the frame's
-      // own streak says how it is smeared.
-      if (!agrees(fit)) {
-        const cv::Point2f seen = frame_streak();
-        if (seen != cv::Point2f()) {
-          fit = cvx::align_to_reference(s.models[m], moving ? guess : t.h, s.view,
-                                        options_.min_inliers, cvx::kFullFlowLevels, seen, lit);
-        }
-      }
-      if (agrees(fit)) {
+      const cv::Matx33d guess = cvx::TargetFollower::predicted(t);
+      const cvx::AlignResult fit = follower.follow(s.models[m], t);
+      if (follower.agrees(fit)) {
         t.previous_h = t.h;
-        t.has_previous = t.state == TrackingState::Tracking || moving;
+        t.has_previous = t.state == TrackingState::Tracking || t.has_previous;
         t.h = fit.h;
         t.correlation = fit.correlation;
         t.lighting = fit.lighting;
@@ -230,7 +154,7 @@ TrackedImagesChanged FeatureImageTracker::process(const CameraFrame& frame,
         t.found_this_frame = true;
       } else {
         t.state = TrackingState::Limited;
-        if (moving) {
+        if (t.has_previous) {
           t.previous_h = t.h;
           t.h = guess;
         }
@@ -300,7 +224,7 @@ TrackedImagesChanged FeatureImageTracker::process(const CameraFrame& frame,
           settled.correlation = cvx::correlation(model, d.fit.h, s.view);
           for (const cv::Point2f smear : {streak, cv::Point2f()}) {
             const cvx::AlignResult r = cvx::align_to_reference(
-                model, d.fit.h, s.view, options_.min_inliers, kFollowFlowLevels, smear);
+                model, d.fit.h, s.view, options_.min_inliers, cvx::kFollowFlowLevels, smear);
             if (r.ok && r.correlation > settled.correlation) settled = r;
           }
           if (settled.correlation >= options_.min_correlation) d.fit = settled;
