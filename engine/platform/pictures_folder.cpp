@@ -25,6 +25,16 @@ std::optional<std::filesystem::path> absolute_env(const char* name) {
   return p;
 }
 
+// `xdg-user-dir` answers the home folder itself for a folder that is not set (or was
+// disabled by setting it to the home folder): prints and packs would then land loose in home.
+bool is_home(const std::filesystem::path& p) {
+  const auto home = absolute_env("HOME");
+  if (!home) return false;
+  std::error_code ec;
+  if (std::filesystem::equivalent(p, *home, ec)) return true;
+  return p.lexically_normal() / "" == home->lexically_normal() / "";
+}
+
 }  // namespace
 
 const std::filesystem::path& PicturesFolder::path() {
@@ -33,7 +43,7 @@ const std::filesystem::path& PicturesFolder::path() {
     resolved_ = *configured_;
   } else if (auto env = absolute_env("XDG_PICTURES_DIR")) {
     resolved_ = *env;
-  } else if (auto asked = ask_xdg_user_dir()) {
+  } else if (auto asked = ask_xdg_user_dir(); asked && !is_home(*asked)) {
     resolved_ = *asked;
   } else if (auto home = absolute_env("HOME")) {
     resolved_ = *home / "Pictures";

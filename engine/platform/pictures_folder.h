@@ -8,8 +8,9 @@ namespace engine {
 // The player's pictures folder, where saved prints and exported sticker packs go. Resolved
 // once, on first use: the folder the platform was configured with (tests point it at a
 // temporary folder), else $XDG_PICTURES_DIR when it is an absolute path, else what
-// `xdg-user-dir PICTURES` answers (run with an argument vector, never a shell), else
-// ~/Pictures. The folder is not created here; writers create what they write into.
+// `xdg-user-dir PICTURES` answers (run with an argument vector, never a shell) unless that
+// is the home folder itself (its answer for a folder nobody set), else ~/Pictures. The folder is
+// not created here; writers create what they write into.
 class PicturesFolder {
  public:
   explicit PicturesFolder(std::optional<std::filesystem::path> configured = std::nullopt)

@@ -6,6 +6,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "engine/log/log_capture.h"
@@ -167,6 +169,53 @@ TEST(PicturesFolderTest, TheConfiguredFolderWinsThenTheEnvironment) {
     setenv("XDG_PICTURES_DIR", saved.c_str(), 1);
   else
     unsetenv("XDG_PICTURES_DIR");
+}
+
+// Without XDG_PICTURES_DIR the folder is asked of `xdg-user-dir`, which answers the home folder
+// itself when no pictures folder was ever set: the pictures then go to ~/Pictures, not loose
+// into home.
+TEST(PicturesFolderTest, AHomeFolderAnswerOfXdgUserDirMeansPicturesUnderHome) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("pictures-folder-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir / "bin");
+  std::filesystem::create_directories(dir / "home");
+  auto saved = [](const char* name) -> std::optional<std::string> {
+    const char* v = std::getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+  };
+  const auto old_path = saved("PATH"), old_home = saved("HOME"),
+             old_xdg = saved("XDG_PICTURES_DIR");
+  setenv("PATH", ((dir / "bin").string() + ":" + old_path.value_or("/usr/bin:/bin")).c_str(), 1);
+  setenv("HOME", (dir / "home").c_str(), 1);
+  unsetenv("XDG_PICTURES_DIR");
+  const struct {
+    std::string answer;
+    std::filesystem::path expected;
+  } cases[] = {
+      {(dir / "home").string(), dir / "home" / "Pictures"},
+      {(dir / "home").string() + "/", dir / "home" / "Pictures"},
+      {(dir / "home" / "Imagens").string(), dir / "home" / "Imagens"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    const auto script = dir / "bin" / "xdg-user-dir";
+    {
+      std::ofstream out(script);
+      out << "#!/bin/sh\necho '" << c.answer << "'\n";
+    }
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    EXPECT_EQ(PicturesFolder().path(), c.expected);
+  }
+  auto restore = [](const char* name, const std::optional<std::string>& v) {
+    if (v)
+      setenv(name, v->c_str(), 1);
+    else
+      unsetenv(name);
+  };
+  restore("PATH", old_path);
+  restore("HOME", old_home);
+  restore("XDG_PICTURES_DIR", old_xdg);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
