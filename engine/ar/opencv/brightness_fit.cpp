@@ -2,16 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
-#include <opencv2/imgproc.hpp>
+#include <opencv2/core.hpp>
 
 namespace engine::cvx {
 namespace {
 
-// Samples are taken on a grid at least kStep pixels apart, from copies averaged over the same
-// distance, so a guess a few pixels off still pairs like with like; a large picture is sampled
-// more sparsely, to about kSamples, and the starting fits are judged on a share of them.
+// Samples are the means of square blocks at least kStep pixels wide, so a guess a few pixels off
+// still pairs like with like; a large picture is sampled more sparsely, to about kSamples, and
+// the starting fits are judged on a share of them.
 constexpr int kStep = 4;
 constexpr double kSamples = 600.0;
 constexpr std::size_t kJudged = 150;
@@ -20,9 +21,22 @@ constexpr int kReweightings = 4;
 constexpr double kTukey = 4.685;
 constexpr double kMinDrawnSpread = 2.0;
 constexpr double kMinGain = 0.2, kMaxGain = 5.0;
+// A block whose reference texture (grey spread) is at least kTexturedBlock but shows in the
+// frame with less than kBlankShare of it is taken for covered.
+constexpr double kTexturedBlock = 6.0;
+constexpr double kBlankShare = 0.2;
 
 struct Pair {
   double drawn, seen;
+};
+
+struct Block {
+  int drawn = 0, seen = 0, inside = 0, drawn_sq = 0, seen_sq = 0;
+  Block& operator+=(const Block& o) {
+    drawn += o.drawn, seen += o.seen, inside += o.inside;
+    drawn_sq += o.drawn_sq, seen_sq += o.seen_sq;
+    return *this;
+  }
 };
 
 double median_abs(std::vector<double>& r) {
@@ -45,23 +59,44 @@ double median_residual(const std::vector<Pair>& pairs, double slope, double offs
 BrightnessFit fit_brightness(const cv::Mat& drawn, const cv::Mat& frame, const cv::Mat& mask) {
   BrightnessFit fit;
   if (drawn.empty() || drawn.size() != frame.size() || drawn.size() != mask.size()) return fit;
-  const double step = std::max<double>(kStep, std::sqrt(drawn.total() / kSamples));
-  const cv::Size coarse(std::max(1, static_cast<int>(drawn.cols / step)),
-                        std::max(1, static_cast<int>(drawn.rows / step)));
-  // The three are reduced in one pass as channels of one image: the area weights are worked
-  // out once instead of three times, and each channel comes out as it would on its own.
-  const cv::Mat planes[] = {drawn, frame, mask};
-  cv::Mat joined, reduced;
-  cv::merge(planes, 3, joined);
-  cv::resize(joined, reduced, coarse, 0, 0, cv::INTER_AREA);
-  std::vector<Pair> pairs;
-  for (int y = 0; y < coarse.height; ++y) {
-    const cv::Vec3b* row = reduced.ptr<cv::Vec3b>(y);
-    for (int x = 0; x < coarse.width; ++x) {
-      // Only cells wholly inside the picture: its outline against the backdrop is no evidence.
-      if (row[x][2] < 255) continue;
-      pairs.push_back({static_cast<double>(row[x][0]), static_cast<double>(row[x][1])});
+  if (drawn.type() != CV_8U || frame.type() != CV_8U || mask.type() != CV_8U) return fit;
+  const int step = std::max(kStep, static_cast<int>(std::sqrt(drawn.total() / kSamples)));
+  const int cols = drawn.cols / step, rows = drawn.rows / step;
+  // Block sums a row of blocks at a time, all three images in the same pass.
+  std::vector<Block> blocks(static_cast<std::size_t>(std::max(0, cols)));
+  const double area = static_cast<double>(step) * step;
+  std::vector<Pair> pairs, blank;
+  for (int by = 0; by < rows; ++by) {
+    std::fill(blocks.begin(), blocks.end(), Block{});
+    for (int y = by * step; y < (by + 1) * step; ++y) {
+      const std::uint8_t* d = drawn.ptr<std::uint8_t>(y);
+      const std::uint8_t* f = frame.ptr<std::uint8_t>(y);
+      const std::uint8_t* m = mask.ptr<std::uint8_t>(y);
+      for (int bx = 0, x = 0; bx < cols; ++bx) {
+        Block row;
+        for (const int end = x + step; x < end; ++x) {
+          row.drawn += d[x], row.seen += f[x], row.inside += m[x] != 0;
+          row.drawn_sq += d[x] * d[x], row.seen_sq += f[x] * f[x];
+        }
+        blocks[static_cast<std::size_t>(bx)] += row;
+      }
     }
+    for (const Block& b : blocks) {
+      // Only blocks wholly inside the picture: its outline against the backdrop is no evidence.
+      if (b.inside < step * step) continue;
+      const Pair p{b.drawn / area, b.seen / area};
+      const double drawn_spread = std::sqrt(std::max(0.0, b.drawn_sq / area - p.drawn * p.drawn));
+      const double seen_spread = std::sqrt(std::max(0.0, b.seen_sq / area - p.seen * p.seen));
+      // A block that shows none of the texture the reference has there is covered (or blown
+      // out): whatever its grey, it says nothing of how the picture's greys map.
+      const bool shows_nothing =
+          drawn_spread >= kTexturedBlock && seen_spread < kBlankShare * drawn_spread;
+      (shows_nothing ? blank : pairs).push_back(p);
+    }
+  }
+  // Unless that leaves too little: a frame blurred beyond its texture still has its greys.
+  if (pairs.size() < std::max<std::size_t>(8, blank.size() / 2)) {
+    pairs.insert(pairs.end(), blank.begin(), blank.end());
   }
   if (pairs.size() < 8) return fit;
   // The reference's grey is fitted as a function of the frame's, not the other way round: a

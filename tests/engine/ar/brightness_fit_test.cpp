@@ -18,7 +18,8 @@ cv::Mat picture(cv::Size size) {
 }
 
 // The frame shows the picture under another exposure (gain, offset) with part of it hidden by
-// a plain cover or blown out by a glare; the fit must give the exposure of the seen part.
+// a plain cover, even over more than half of it, or blown out by a glare; the fit must give the
+// exposure of the seen part.
 TEST(BrightnessFit, RecoversTheExposureOfTheSeenPartWhateverCoversTheRest) {
   struct Case {
     const char* what;
@@ -31,6 +32,8 @@ TEST(BrightnessFit, RecoversTheExposureOfTheSeenPartWhateverCoversTheRest) {
       {"band over the middle", 1.0, 0, {0, 40, 160, 50}, 131},
       {"dark hand over the left half", 1.3, -20, {0, 0, 75, 120}, 40},
       {"glare over a corner", 0.6, 30, {90, 0, 70, 70}, 255},
+      {"dark sheet over more than half", 1.0, 0, {0, 0, 88, 120}, 60},
+      {"pale sheet over more than half", 1.0, 0, {0, 0, 92, 120}, 170},
   };
   const cv::Mat drawn = picture({160, 120});
   const cv::Mat mask(drawn.size(), CV_8U, cv::Scalar(255));
@@ -39,6 +42,12 @@ TEST(BrightnessFit, RecoversTheExposureOfTheSeenPartWhateverCoversTheRest) {
     cv::Mat frame;
     drawn.convertTo(frame, CV_8U, c.gain, c.offset);
     if (c.hidden.area() > 0) frame(c.hidden).setTo(c.grey);
+    // A camera's noise: a plain cover is never quite plain.
+    cv::Mat noise(frame.size(), CV_16S), noisy;
+    cv::RNG(11).fill(noise, cv::RNG::NORMAL, 0, 2.0);
+    frame.convertTo(noisy, CV_16S);
+    noisy += noise;
+    noisy.convertTo(frame, CV_8U);
     const auto fit = fit_brightness(drawn, frame, mask);
     ASSERT_TRUE(fit.ok);
     EXPECT_NEAR(fit.gain, c.gain, 0.05 * c.gain);
