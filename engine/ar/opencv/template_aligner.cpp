@@ -257,19 +257,24 @@ double correlation(const ReferenceModel& model, const cv::Matx33d& h, const Fram
     for (int cx = 0; cx < kCells; ++cx) {
       const cv::Rect cell(cx * rf.cols / kCells, cy * rf.rows / kCells, rf.cols / kCells,
                           rf.rows / kCells);
-      const cv::Mat v = valid(cell);
-      const int n = cv::countNonZero(v);
-      if (n < cell.area() / 2) continue;
-      cv::Scalar am, as, bm, bs;
-      cv::meanStdDev(model.thumbnail(cell), bm, bs, v);
-      if (bs[0] < kPlainCell) continue;  // nothing there to agree on
-      cv::meanStdDev(rf(cell), am, as, v);
-      if (as[0] < 1e-3) {
-        cells.push_back(0.0);
-        continue;
+      // One pass over the cell's seen pixels for both images' sums and their cross sum.
+      double n = 0, sa = 0, saa = 0, sb = 0, sbb = 0, sab = 0;
+      for (int y = cell.y; y < cell.y + cell.height; ++y) {
+        const float* a = rf.ptr<float>(y);
+        const float* b = model.thumbnail.ptr<float>(y);
+        const std::uint8_t* v = valid.ptr<std::uint8_t>(y);
+        for (int x = cell.x; x < cell.x + cell.width; ++x) {
+          if (!v[x]) continue;
+          const double av = a[x], bv = b[x];
+          n += 1, sa += av, saa += av * av, sb += bv, sbb += bv * bv, sab += av * bv;
+        }
       }
-      cv::Mat prod = (rf(cell) - am[0]).mul(model.thumbnail(cell) - bm[0]);
-      cells.push_back(cv::sum(prod.setTo(0, ~v))[0] / (n * as[0] * bs[0]));
+      if (n < cell.area() / 2) continue;
+      const double am = sa / n, bm = sb / n;
+      const double bs = std::sqrt(std::max(sbb / n - bm * bm, 0.0));
+      if (bs < kPlainCell) continue;  // nothing there to agree on
+      const double as = std::sqrt(std::max(saa / n - am * am, 0.0));
+      cells.push_back(as < 1e-3 ? 0.0 : (sab / n - am * bm) / (as * bs));
     }
   }
   if (cells.size() < kMinCells) return 0.0;
