@@ -149,13 +149,20 @@ VECTOR_TARGET void lookup_group(Search& s, std::size_t q0, int from, int to) {
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.train.block(b, w) + 4 * half));
       }
       for (int j = 0; j < Q; ++j) {
-        __m256i bytes = _mm256_setzero_si256();
-        for (int w = 0; w < DescriptorBlocks::kWords; ++w) {
+        const auto count = [&](__m256i bytes, int w) VECTOR_TARGET {
           const __m256i x = _mm256_xor_si256(query[j][w], rows[w]);
           bytes = _mm256_add_epi8(bytes, _mm256_shuffle_epi8(table, _mm256_and_si256(x, low)));
-          bytes = _mm256_add_epi8(
+          return _mm256_add_epi8(
               bytes, _mm256_shuffle_epi8(table, _mm256_and_si256(_mm256_srli_epi16(x, 4), low)));
+        };
+        // Half the bits first: rows already as far as the query's worst kept neighbour on them
+        // cannot come nearer on the rest, and most rows of a large set are that far.
+        __m256i bytes = count(count(_mm256_setzero_si256(), 0), 1);
+        const __m256i half_d = _mm256_sad_epu8(bytes, _mm256_setzero_si256());
+        if (_mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(worst[j], half_d))) == 0) {
+          continue;
         }
+        bytes = count(count(bytes, 2), 3);
         const __m256i d = _mm256_sad_epu8(bytes, _mm256_setzero_si256());
         const int closer = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(worst[j], d)));
         if (closer == 0) continue;

@@ -17,8 +17,9 @@ constexpr double kMinRoughArea = 200.0;
 // Frame features are chosen from many times as many candidates, spread over the frame. The
 // candidates are the corners of the whole frame ranked by strength, so with only a few times
 // as many, a busy scene's corners fill the list and a pale or finely grained picture in it
-// keeps almost none, however many of its own the spreading would grant it.
-constexpr int kCandidatesPerFeature = 30;
+// keeps almost none, however many of its own the spreading would grant it. Ten times as many
+// found as many pictures as every corner there is, at less cost.
+constexpr int kCandidatesPerFeature = 10;
 constexpr int kFeaturesPerVoter = 2;
 constexpr int kNearFlowLevels = 1;
 
