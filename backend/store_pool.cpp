@@ -18,31 +18,7 @@ std::unique_lock<std::mutex> LockBriefly(std::mutex& mutex) {
   return std::unique_lock<std::mutex>(mutex);
 }
 
-// Numbers the threads that use a pool, in the order they first do.
-std::size_t ThreadNumber() {
-  static std::atomic<std::size_t> next{0};
-  thread_local const std::size_t number = next++;
-  return number;
-}
-
 }  // namespace
-
-StorePool::StorePool(Factory factory, std::size_t size)
-    : factory_(std::move(factory)), size_(size), places_(new Place[size]) {}
-
-StorePool::~StorePool() {
-  for (std::size_t i = 0; i < size_; ++i) delete places_[i].store.exchange(nullptr);
-}
-
-StorePool::Place& StorePool::Mine() {
-  return places_[ThreadNumber() % size_];
-}
-
-AccountStore* StorePool::TakeFromAnyPlace() {
-  for (std::size_t i = 0; i < size_; ++i)
-    if (AccountStore* store = places_[i].store.exchange(nullptr)) return store;
-  return nullptr;
-}
 
 std::unique_ptr<StorePool> StorePool::Open(Factory factory, std::size_t size, std::string* error) {
   std::unique_ptr<StorePool> pool(new StorePool(std::move(factory), size > 0 ? size : 1));
@@ -54,27 +30,13 @@ std::unique_ptr<StorePool> StorePool::Open(Factory factory, std::size_t size, st
 }
 
 StorePool::Lease StorePool::Acquire() {
-  if (AccountStore* store = Mine().store.exchange(nullptr))
-    return Lease(*this, std::unique_ptr<AccountStore>(store));
   std::unique_lock lock = LockBriefly(mutex_);
-  // Counted before the places are searched: a connection put in a place from now on is seen
-  // to be awaited and comes by the list instead (see Return).
-  ++waiting_;
-  for (;;) {
-    if (!idle_.empty()) {
-      auto store = std::move(idle_.back());
-      idle_.pop_back();
-      --waiting_;
-      return Lease(*this, std::move(store));
-    }
-    if (opened_ < size_) break;
-    if (AccountStore* store = TakeFromAnyPlace()) {
-      --waiting_;
-      return Lease(*this, std::unique_ptr<AccountStore>(store));
-    }
-    returned_.wait(lock);
+  returned_.wait(lock, [this] { return !idle_.empty() || opened_ < size_; });
+  if (!idle_.empty()) {
+    auto store = std::move(idle_.back());
+    idle_.pop_back();
+    return Lease(*this, std::move(store));
   }
-  --waiting_;
   ++opened_;
   lock.unlock();
   std::string error;
@@ -89,17 +51,6 @@ StorePool::Lease StorePool::Acquire() {
 }
 
 void StorePool::Return(std::unique_ptr<AccountStore> store) {
-  if (waiting_ == 0) {
-    Place& mine = Mine();
-    AccountStore* empty = nullptr;
-    if (mine.store.compare_exchange_strong(empty, store.get())) {
-      store.release();
-      if (waiting_ == 0) return;
-      // A thread began to wait meanwhile and may have searched the places already.
-      store.reset(mine.store.exchange(nullptr));
-      if (!store) return;  // taken by then
-    }
-  }
   {
     const auto lock = LockBriefly(mutex_);
     idle_.push_back(std::move(store));

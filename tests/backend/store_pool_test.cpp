@@ -38,9 +38,9 @@ class StorePoolTest : public ::testing::Test {
   std::atomic<int> opened_{0};
 };
 
-// Connections kept in their threads' own places still reach a thread that waits for one: with
-// a single connection, each of two threads in turn holds it while the other asks for it, and
-// neither is left waiting, nor is a second connection opened.
+// A connection given back reaches a thread that waits for one: with a single connection, each
+// of two threads in turn holds it while the other asks for it, and neither is left waiting,
+// nor is a second connection opened.
 TEST_F(StorePoolTest, AWaitingThreadGetsTheConnectionAnotherThreadGivesBack) {
   Open(1);
   std::atomic<int> turn{0};
