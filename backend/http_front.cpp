@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "backend/thread_priority.h"
 #include "engine/log/log.h"
 
 namespace backend {
@@ -129,11 +128,13 @@ void HttpFront::Stop() {
 }
 
 void HttpFront::Run() {
+  // Below the workers, so that however many slow requests arrive, the quick ones get the
+  // processor first.
+  if (slow_)
+    slow_work_ =
+        std::make_unique<WorkQueue>(settings_.slow_workers, kSlowPriority, settings_.slow_queue);
   for (int i = 0; i < std::max(settings_.workers, 1); ++i)
     workers_.emplace_back([this] { Work(); });
-  if (slow_)
-    for (int i = 0; i < std::max(settings_.slow_workers, 1); ++i)
-      slow_workers_.emplace_back([this] { WorkSlow(); });
   while (!stopping_) {
     pollfd p{wake_, POLLIN, 0};
     ::poll(&p, 1, 100);
@@ -164,13 +165,7 @@ void HttpFront::Run() {
   [[maybe_unused]] auto n = ::write(finished_, &one, sizeof one);
   for (auto& t : workers_) t.join();
   workers_.clear();
-  {
-    std::lock_guard lock(slow_mutex_);
-    slow_closing_ = true;
-  }
-  slow_ready_.notify_all();
-  for (auto& t : slow_workers_) t.join();
-  slow_workers_.clear();
+  slow_work_.reset();
 }
 
 void HttpFront::Work() {
@@ -188,24 +183,12 @@ void HttpFront::Work() {
   }
 }
 
-void HttpFront::WorkSlow() {
-  // Below the workers, so that however many slow requests arrive, the quick ones get the
-  // processor first.
-  ThreadPriority::Lower(kSlowPriority);
-  std::unique_lock lock(slow_mutex_);
-  for (;;) {
-    slow_ready_.wait(lock, [this] { return !slow_queue_.empty() || slow_closing_; });
-    if (slow_queue_.empty()) return;
-    Connection* c = slow_queue_.front();
-    slow_queue_.pop_front();
-    lock.unlock();
-    Answer(*c);
-    if (!Finish(*c))
-      Destroy(c);
-    else if (Continue(c))
-      Read(c);
-    lock.lock();
-  }
+void HttpFront::AnswerSlow(Connection* c) {
+  Answer(*c);
+  if (!Finish(*c))
+    Destroy(c);
+  else if (Continue(c))
+    Read(c);
 }
 
 void HttpFront::Accept() {
@@ -337,14 +320,7 @@ bool HttpFront::Continue(Connection* c) {
       return Release(c);
     }
     if (slow_ && slow_(c->request)) {
-      {
-        std::lock_guard lock(slow_mutex_);
-        if (slow_queue_.size() < settings_.slow_queue) {
-          slow_queue_.push_back(c);
-          slow_ready_.notify_one();
-          return false;
-        }
-      }
+      if (slow_work_->Push([this, c] { AnswerSlow(c); })) return false;
       Refuse(*c, 503);
       Destroy(c);
       return false;

@@ -4,9 +4,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "backend/http_message.h"
+#include "backend/work_queue.h"
 
 namespace backend {
 
@@ -68,7 +67,7 @@ class HttpFront {
  private:
   struct Connection;
   void Work();
-  void WorkSlow();
+  void AnswerSlow(Connection* c);
   void Accept();
   void Serve(Connection* c);
   bool Continue(Connection* c);
@@ -98,12 +97,8 @@ class HttpFront {
   std::unordered_map<Connection*, std::unique_ptr<Connection>> connections_;
   std::vector<std::unique_ptr<Connection>> spare_;  // closed, for reuse
   std::map<std::string, int> per_address_;
-  std::mutex slow_mutex_;
-  std::condition_variable slow_ready_;
-  std::deque<Connection*> slow_queue_;
-  bool slow_closing_ = false;
+  std::unique_ptr<WorkQueue> slow_work_;  // while Run runs, when some requests are slow
   std::vector<std::thread> workers_;
-  std::vector<std::thread> slow_workers_;
 };
 
 }  // namespace backend

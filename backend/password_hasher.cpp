@@ -3,8 +3,8 @@
 #include <sodium.h>
 
 #include <algorithm>
-
-#include "backend/thread_priority.h"
+#include <condition_variable>
+#include <thread>
 
 namespace backend {
 namespace {
@@ -19,12 +19,6 @@ long long NowNs() {
 }
 
 }  // namespace
-
-struct PasswordHasher::Job {
-  const std::function<void()>* work = nullptr;
-  bool done = false;
-  std::condition_variable finished;
-};
 
 PasswordHasher::Place::Place(PasswordHasher& hasher) : hasher_(hasher) {
   if (hasher_.taken_.fetch_add(1) >= hasher_.max_taken_) {
@@ -47,20 +41,22 @@ PasswordHasher::Cost PasswordHasher::Minimal() {
   return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN};
 }
 
-PasswordHasher::PasswordHasher(Cost cost, int threads, int max_waiting) : cost_(cost) {
+namespace {
+
+int HashingThreads(int wanted) {
   const int cores = static_cast<int>(std::max(std::thread::hardware_concurrency(), 2u));
-  const int count = std::clamp(threads, 1, std::min(64, cores - 1));
-  max_taken_ = count + std::max(max_waiting, 0);
-  for (int i = 0; i < count; ++i) threads_.emplace_back([this] { Work(); });
+  return std::clamp(wanted, 1, std::min(64, cores - 1));
 }
 
+}  // namespace
+
+PasswordHasher::PasswordHasher(Cost cost, int threads, int max_waiting)
+    : cost_(cost),
+      max_taken_(HashingThreads(threads) + std::max(max_waiting, 0)),
+      queue_(HashingThreads(threads), kLowerPriority) {}
+
 PasswordHasher::~PasswordHasher() {
-  {
-    std::lock_guard lock(mutex_);
-    closing_ = true;
-  }
-  job_ready_.notify_all();
-  for (auto& t : threads_) t.join();
+  queue_.Close();
 }
 
 std::chrono::nanoseconds PasswordHasher::TimeSpent() const {
@@ -69,36 +65,32 @@ std::chrono::nanoseconds PasswordHasher::TimeSpent() const {
 }
 
 void PasswordHasher::RunOnPool(const std::function<void()>& work) {
-  Job job;
-  job.work = &work;
-  std::unique_lock lock(mutex_);
-  jobs_.push_back(&job);
-  job_ready_.notify_one();
-  job.finished.wait(lock, [&] { return job.done; });
-}
-
-void PasswordHasher::Work() {
-  ThreadPriority::Lower(kLowerPriority);
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    // A thread done with one check takes the next waiting one straight away, without sleeping.
-    job_ready_.wait(lock, [this] { return !jobs_.empty() || closing_; });
-    if (jobs_.empty()) return;
-    Job* job = jobs_.front();
-    jobs_.pop_front();
+  std::mutex done_mutex;
+  std::condition_variable finished;
+  bool done = false;
+  const bool queued = queue_.Push([&] {
     const long long start = NowNs();
-    ++running_;
-    running_since_ns_ += start;
-    lock.unlock();
-    (*job->work)();
+    {
+      std::lock_guard lock(mutex_);
+      ++running_;
+      running_since_ns_ += start;
+    }
+    work();
     const long long end = NowNs();
-    lock.lock();
-    spent_ns_ += end - start;
-    --running_;
-    running_since_ns_ -= start;
-    job->done = true;
-    job->finished.notify_one();
-  }
+    {
+      std::lock_guard lock(mutex_);
+      spent_ns_ += end - start;
+      --running_;
+      running_since_ns_ -= start;
+    }
+    // Told under the lock: once the caller sees it, it may return and take these with it.
+    std::lock_guard lock(done_mutex);
+    done = true;
+    finished.notify_one();
+  });
+  if (!queued) return;  // the hasher is closing
+  std::unique_lock lock(done_mutex);
+  finished.wait(lock, [&] { return done; });
 }
 
 std::optional<std::string> PasswordHasher::Hash(std::string_view password) {

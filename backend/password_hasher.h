@@ -2,17 +2,15 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <thread>
-#include <vector>
+
+#include "backend/work_queue.h"
 
 namespace backend {
 
@@ -70,13 +68,11 @@ class PasswordHasher {
   // hashing share.
   std::chrono::nanoseconds TimeSpent() const;
   const Cost& cost() const { return cost_; }
-  int threads() const { return static_cast<int>(threads_.size()); }
+  int threads() const { return queue_.threads(); }
 
  private:
-  struct Job;
   // Runs `work` on a hasher thread and returns when it is done.
   void RunOnPool(const std::function<void()>& work);
-  void Work();
 
   Cost cost_;
   int max_taken_;  // running and waiting together
@@ -86,10 +82,7 @@ class PasswordHasher {
   int running_ = 0;
   long long running_since_ns_ = 0;
   mutable std::mutex mutex_;
-  std::condition_variable job_ready_;
-  std::deque<Job*> jobs_;
-  bool closing_ = false;
-  std::vector<std::thread> threads_;
+  WorkQueue queue_;  // last: its threads go before what the checks use
 };
 
 }  // namespace backend
