@@ -36,7 +36,7 @@ void Reply(HttpResponse& res, const HttpRequest& req, const ServiceResult& resul
     res.status = result.status;
     // 204 carries no body.
     if (result.status != 204) {
-      res.body = result.body.dump();
+      res.body = result.text.empty() ? result.body.dump() : result.text;
       res.content_type = kJson;
     }
   }

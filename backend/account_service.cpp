@@ -15,6 +15,7 @@
 #include "backend/secret_digest.h"
 #include "backend/sqlite_store.h"
 #include "backend/store_error.h"
+#include "backend/user_body.h"
 #include "engine/log/log.h"
 #include "engine/net/iso8601.h"
 
@@ -43,15 +44,6 @@ using F = RequestFields;
 bool ValidPassword(std::string_view password) {
   const std::size_t length = F::Utf8Length(password);
   return length >= AccountService::kMinPassword && password.size() <= AccountService::kMaxPassword;
-}
-
-engine::Json UserJson(const StoredUser& user) {
-  engine::Json body = engine::Json::object();
-  body.set("id", engine::Json(user.id));
-  body.set("name", engine::Json(user.name));
-  body.set("email", engine::Json(user.email));
-  body.set("phone", engine::Json(user.phone));
-  return body;
 }
 
 std::string LoadOrCreateKey(const std::filesystem::path& file) {
@@ -242,7 +234,7 @@ ServiceResult AccountService::GetMe(std::string_view authorization) {
   auto store = stores_->Acquire();
   auto user = SignedIn(*store, authorization);
   if (!user) return ServiceResult::Error(401, kNoSession);
-  return ServiceResult::Ok(200, UserJson(*user));
+  return ServiceResult::OkText(200, UserBody::Write(*user));
 }
 
 ServiceResult AccountService::CreateUser(std::string_view body) {
@@ -272,7 +264,7 @@ ServiceResult AccountService::CreateUser(std::string_view body) {
   auto store = stores_->Acquire();
   switch (store->CreateUser(user, NowMs(), user.id)) {
     case AccountStore::Write::Ok:
-      return ServiceResult::Ok(201, UserJson(user));
+      return ServiceResult::OkText(201, UserBody::Write(user));
     case AccountStore::Write::Conflict:
       return ServiceResult::Error(409, kEmailTaken);
     case AccountStore::Write::Failed:
@@ -338,7 +330,7 @@ ServiceResult AccountService::UpdateUser(std::string_view authorization, std::st
         engine::log::error("account-server: the e-mail change notice could not be sent");
     });
   }
-  return ServiceResult::Ok(200, UserJson(*updated));
+  return ServiceResult::OkText(200, UserBody::Write(*updated));
 }
 
 ServiceResult AccountService::SendCode(std::string_view email) {

@@ -14,6 +14,8 @@
 #include "backend/request_fields.h"
 #include "backend/secret_digest.h"
 #include "backend/server_options.h"
+#include "backend/user_body.h"
+#include "engine/json/json.h"
 
 namespace {
 
@@ -66,6 +68,35 @@ TEST(AttemptPolicy, DelaysDoubleUpToTheCapAndQuietTimeForgets) {
   now += 600'000;
   EXPECT_TRUE(policy.Take(state, now).allowed);
   EXPECT_EQ(state.count, 1) << "ten quiet minutes forget the failures";
+}
+
+// The account written straight to text reads exactly as the general JSON writer prints it,
+// whatever the fields hold: quotes, backslashes, control characters, accents and emoji, DEL,
+// and bytes that are not UTF-8 (which that writer replaces).
+TEST(UserBody, WritesWhatTheJsonWriterWould) {
+  const std::vector<std::string> texts = {"",
+                                          "Bench",
+                                          "Jo\xc3\xa3o \"Z\xc3\xa9\" d'\xc3\x81vila \\ 100%",
+                                          std::string("tab\tnew\nret\rbell\x07nul\0end", 24),
+                                          "\b\f\x1f\x7f",
+                                          "\xe2\x82\xac \xf0\x9f\x98\x80",
+                                          "bad \xc3 tail",
+                                          "overlong \xc0\xaf, surrogate \xed\xa0\x80",
+                                          "cut \xf0\x9f\x98"};
+  for (const std::string& text : texts) {
+    backend::StoredUser user;
+    user.id = 9007199254740993;
+    user.name = text;
+    user.email = "a@b.co";
+    user.phone = text;
+    user.password_hash = "never shown";
+    engine::Json expected = engine::Json::object();
+    expected.set("id", engine::Json(user.id));
+    expected.set("name", engine::Json(user.name));
+    expected.set("email", engine::Json(user.email));
+    expected.set("phone", engine::Json(user.phone));
+    EXPECT_EQ(backend::UserBody::Write(user), expected.dump()) << text;
+  }
 }
 
 TEST(ErrorBody, CarriesTheMembersTheGameReadsAndNoSecretsInThePath) {
