@@ -12,7 +12,6 @@
 #include "engine/ar/opencv/brightness_fit.h"
 #include "engine/ar/opencv/motion_blur.h"
 #include "engine/ar/opencv/plane_geometry.h"
-#include "engine/ar/opencv/region_warp.h"
 
 namespace engine::cvx {
 namespace {
@@ -98,8 +97,7 @@ AlignResult align_to_reference(const ReferenceModel& model, const cv::Matx33d& g
   const double up = static_cast<double>(1 << level);
   const cv::Matx33d to_box = translation(-box.x, -box.y) * guess * scale_matrix(up, up);
 
-  cv::Mat templ;
-  warp_where_drawn(model.pyramid[static_cast<std::size_t>(level)], to_box, box.size(), templ);
+  cv::Mat templ = frame.drawn(model.pyramid[static_cast<std::size_t>(level)], to_box, box.size());
   cv::Mat mask(box.size(), CV_8U, cv::Scalar(0));
   std::vector<cv::Point> local_poly;
   std::vector<cv::Point2f> local_polyf;
@@ -108,7 +106,10 @@ AlignResult align_to_reference(const ReferenceModel& model, const cv::Matx33d& g
     local_poly.emplace_back(cvRound(local_polyf.back().x), cvRound(local_polyf.back().y));
   }
   cv::fillConvexPoly(mask, local_poly, 255);
-  if (std::hypot(streak.x, streak.y) >= kMinStreak) smear(templ, streak);
+  if (std::hypot(streak.x, streak.y) >= kMinStreak) {
+    templ = templ.clone();  // the drawing is shared with the frame's other alignments
+    smear(templ, streak);
+  }
   const cv::Mat roi = frame.gray(box);
   // The picture's statistics need only the part of the box the picture covers.
   const cv::Rect bounds = cv::boundingRect(local_poly) & cv::Rect(cv::Point(0, 0), box.size());
@@ -132,9 +133,9 @@ AlignResult align_to_reference(const ReferenceModel& model, const cv::Matx33d& g
   const std::size_t needed = static_cast<std::size_t>(std::max(8, min_inliers));
   if (from.size() < needed) return result;
 
-  std::vector<cv::Mat> pyr_t, pyr_f;
+  std::vector<cv::Mat> pyr_t;
   const cv::Size win(kWindow, kWindow);
-  cv::buildOpticalFlowPyramid(roi, pyr_f, win, flow_levels);
+  const std::vector<cv::Mat> pyr_f = frame.flow_pyramid(box, win, flow_levels);
   // Smeared texture is followed less sharply both ways; the fit below still rejects outliers.
   const float round_trip =
       std::max(kForwardBackwardPixels, kForwardBackwardPerStreak * std::hypot(streak.x, streak.y));
@@ -144,14 +145,21 @@ AlignResult align_to_reference(const ReferenceModel& model, const cv::Matx33d& g
     const cv::TermCriteria stop(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 12, 0.02);
     const std::vector<cv::Point2f> start(from.begin() + static_cast<std::ptrdiff_t>(first),
                                          from.begin() + static_cast<std::ptrdiff_t>(last));
-    std::vector<cv::Point2f> to, back;
+    std::vector<cv::Point2f> to, arrived, back;
     std::vector<unsigned char> st_fwd, st_back;
     std::vector<float> err;
     cv::calcOpticalFlowPyrLK(pyr_t, pyr_f, start, to, st_fwd, err, win, flow_levels, stop);
-    cv::calcOpticalFlowPyrLK(pyr_f, pyr_t, to, back, st_back, err, win, flow_levels, stop);
+    // Only the points that arrived are followed back: each point is followed on its own.
+    std::vector<std::size_t> which;
     for (std::size_t i = 0; i < start.size(); ++i) {
-      if (!st_fwd[i] || !st_back[i]) continue;
-      const cv::Point2f d = back[i] - start[i];
+      if (st_fwd[i]) which.push_back(i), arrived.push_back(to[i]);
+    }
+    if (arrived.empty()) return;
+    cv::calcOpticalFlowPyrLK(pyr_f, pyr_t, arrived, back, st_back, err, win, flow_levels, stop);
+    for (std::size_t k = 0; k < which.size(); ++k) {
+      const std::size_t i = which[k];
+      if (!st_back[k]) continue;
+      const cv::Point2f d = back[k] - start[i];
       if (d.x * d.x + d.y * d.y > round_trip * round_trip) continue;
       good_ref.push_back(ref_pts[first + i]);
       good_frame.push_back(to[i] + offset);
