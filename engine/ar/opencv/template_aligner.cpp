@@ -142,7 +142,9 @@ AlignResult align_to_reference(const ReferenceModel& model, const cv::Matx33d& g
   std::vector<cv::Point2f> good_ref, good_frame;
   const cv::Point2f offset(static_cast<float>(box.x), static_cast<float>(box.y));
   const auto follow = [&](std::size_t first, std::size_t last) {
-    const cv::TermCriteria stop(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 12, 0.02);
+    // A point settled to a thirtieth of a pixel on each level is as good as the fit can use
+    // (it rejects beyond two pixels); iterating further costs more than it moves the pose.
+    const cv::TermCriteria stop(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 8, 0.03);
     const std::vector<cv::Point2f> start(from.begin() + static_cast<std::ptrdiff_t>(first),
                                          from.begin() + static_cast<std::ptrdiff_t>(last));
     std::vector<cv::Point2f> to, arrived, back;
