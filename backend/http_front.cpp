@@ -172,7 +172,10 @@ void HttpFront::Work() {
   for (;;) {
     epoll_event e{};
     // One event at a time, so that no worker sits on connections another could serve.
-    if (::epoll_wait(epoll_, &e, 1, -1) != 1) continue;
+    waiting_.acquire();
+    const int n = ::epoll_wait(epoll_, &e, 1, -1);
+    waiting_.release();
+    if (n != 1) continue;
     if (e.data.ptr == &finished_) {
       return;
     } else if (e.data.ptr == &listener_) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <semaphore>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -90,6 +91,10 @@ class HttpFront {
   int wake_ = -1;      // readable from Stop on: the sweeping thread starts the drain
   int finished_ = -1;  // readable once drained, so that every waiting worker sees it and leaves
   std::atomic<bool> stopping_{false};
+  // Workers inside epoll_wait at once: each collects its event under the set's lock, so with
+  // every idle worker waiting there, a burst of events had them spinning on that lock longer
+  // than the requests took; the rest of the idle workers sleep here instead.
+  std::counting_semaphore<> waiting_{8};
   std::mutex listener_mutex_;  // the listener is closed on Stop while a worker may accept
   // Every open connection, for the sweep; a connection is freed only by the thread that owns
   // it (the one its event woke), after it has left this table.
