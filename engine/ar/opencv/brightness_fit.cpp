@@ -32,11 +32,6 @@ struct Pair {
 
 struct Block {
   int drawn = 0, seen = 0, inside = 0, drawn_sq = 0, seen_sq = 0;
-  Block& operator+=(const Block& o) {
-    drawn += o.drawn, seen += o.seen, inside += o.inside;
-    drawn_sq += o.drawn_sq, seen_sq += o.seen_sq;
-    return *this;
-  }
 };
 
 double median_abs(std::vector<double>& r) {
@@ -62,23 +57,34 @@ BrightnessFit fit_brightness(const cv::Mat& drawn, const cv::Mat& frame, const c
   if (drawn.type() != CV_8U || frame.type() != CV_8U || mask.type() != CV_8U) return fit;
   const int step = std::max(kStep, static_cast<int>(std::sqrt(drawn.total() / kSamples)));
   const int cols = drawn.cols / step, rows = drawn.rows / step;
-  // Block sums a row of blocks at a time, all three images in the same pass.
+  // Block sums a row of blocks at a time: the rows are first added up per column, all three
+  // images in the same pass (a loop the compiler turns into vector code), then per block.
+  const auto width = static_cast<std::size_t>(std::max(0, cols * step));
+  std::vector<int> col_drawn(width), col_seen(width), col_inside(width), col_drawn_sq(width),
+      col_seen_sq(width);
   std::vector<Block> blocks(static_cast<std::size_t>(std::max(0, cols)));
   const double area = static_cast<double>(step) * step;
   std::vector<Pair> pairs, blank;
   for (int by = 0; by < rows; ++by) {
-    std::fill(blocks.begin(), blocks.end(), Block{});
+    for (auto* c : {&col_drawn, &col_seen, &col_inside, &col_drawn_sq, &col_seen_sq}) {
+      std::fill(c->begin(), c->end(), 0);
+    }
     for (int y = by * step; y < (by + 1) * step; ++y) {
       const std::uint8_t* d = drawn.ptr<std::uint8_t>(y);
       const std::uint8_t* f = frame.ptr<std::uint8_t>(y);
       const std::uint8_t* m = mask.ptr<std::uint8_t>(y);
-      for (int bx = 0, x = 0; bx < cols; ++bx) {
-        Block row;
-        for (const int end = x + step; x < end; ++x) {
-          row.drawn += d[x], row.seen += f[x], row.inside += m[x] != 0;
-          row.drawn_sq += d[x] * d[x], row.seen_sq += f[x] * f[x];
-        }
-        blocks[static_cast<std::size_t>(bx)] += row;
+      for (std::size_t x = 0; x < width; ++x) {
+        const int dv = d[x], fv = f[x];
+        col_drawn[x] += dv, col_seen[x] += fv, col_inside[x] += m[x] != 0;
+        col_drawn_sq[x] += dv * dv, col_seen_sq[x] += fv * fv;
+      }
+    }
+    for (std::size_t bx = 0, x = 0; bx < blocks.size(); ++bx) {
+      Block& b = blocks[bx];
+      b = Block{};
+      for (const std::size_t end = x + static_cast<std::size_t>(step); x < end; ++x) {
+        b.drawn += col_drawn[x], b.seen += col_seen[x], b.inside += col_inside[x];
+        b.drawn_sq += col_drawn_sq[x], b.seen_sq += col_seen_sq[x];
       }
     }
     for (const Block& b : blocks) {
