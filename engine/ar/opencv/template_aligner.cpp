@@ -149,15 +149,17 @@ AlignResult align_to_reference(const ReferenceModel& model, const cv::Matx33d& g
                                          from.begin() + static_cast<std::ptrdiff_t>(last));
     std::vector<cv::Point2f> to, arrived, back;
     std::vector<unsigned char> st_fwd, st_back;
-    std::vector<float> err;
-    cv::calcOpticalFlowPyrLK(pyr_t, pyr_f, start, to, st_fwd, err, win, flow_levels, stop);
+    // No error measure is asked for: the round trip below judges each point.
+    cv::calcOpticalFlowPyrLK(pyr_t, pyr_f, start, to, st_fwd, cv::noArray(), win, flow_levels,
+                             stop);
     // Only the points that arrived are followed back: each point is followed on its own.
     std::vector<std::size_t> which;
     for (std::size_t i = 0; i < start.size(); ++i) {
       if (st_fwd[i]) which.push_back(i), arrived.push_back(to[i]);
     }
     if (arrived.empty()) return;
-    cv::calcOpticalFlowPyrLK(pyr_f, pyr_t, arrived, back, st_back, err, win, flow_levels, stop);
+    cv::calcOpticalFlowPyrLK(pyr_f, pyr_t, arrived, back, st_back, cv::noArray(), win, flow_levels,
+                             stop);
     for (std::size_t k = 0; k < which.size(); ++k) {
       const std::size_t i = which[k];
       if (!st_back[k]) continue;
