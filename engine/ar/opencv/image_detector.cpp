@@ -18,8 +18,9 @@ constexpr double kMinRoughArea = 200.0;
 // candidates are the corners of the whole frame ranked by strength, so with only a few times
 // as many, a busy scene's corners fill the list and a pale or finely grained picture in it
 // keeps almost none, however many of its own the spreading would grant it. Ten times as many
-// found as many pictures as every corner there is, at less cost.
-constexpr int kCandidatesPerFeature = 10;
+// found the suite's pictures as well, but missed one of the game's pictures among a thousand
+// references, where the vote needs every feature of the picture it can get.
+constexpr int kCandidatesPerFeature = 30;
 constexpr int kFeaturesPerVoter = 2;
 constexpr int kNearFlowLevels = 1;
 
