@@ -88,7 +88,8 @@ void PasswordHasher::RunOnPool(const std::function<void()>& work) {
     done = true;
     finished.notify_one();
   });
-  if (!queued) return;  // the hasher is closing
+  // A closing hasher answers as a full one does: a check that never ran is no wrong password.
+  if (!queued) throw HasherBusy();
   std::unique_lock lock(done_mutex);
   finished.wait(lock, [&] { return done; });
 }

@@ -62,11 +62,6 @@ engine::Button* screen_back_button() {
   return active ? button_named(*active, BackKeyHandler::kBackButtonName) : nullptr;
 }
 
-bool input_blocked() {
-  const RaycastCanvasManager* blocker = RaycastCanvasManager::instance;
-  return blocker && (blocker->isSceneOpen || blocker->isToBeOpen);
-}
-
 }  // namespace
 
 void BackKeyHandler::on_wake() {
@@ -83,7 +78,7 @@ void BackKeyHandler::on_destroy() {
 }
 
 engine::Button* BackKeyHandler::Target() {
-  if (!engine::Runtime::exists() || input_blocked()) return nullptr;
+  if (!engine::Runtime::exists() || RaycastCanvasManager::IsBlocking()) return nullptr;
   const std::string modal = topmost_modal();
   if (!modal.empty()) {
     return close_button_of(modal);

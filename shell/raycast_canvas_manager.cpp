@@ -12,6 +12,10 @@ namespace shell {
 
 RaycastCanvasManager* RaycastCanvasManager::instance = nullptr;
 
+bool RaycastCanvasManager::IsBlocking() {
+  return instance && (instance->isSceneOpen || instance->isToBeOpen);
+}
+
 void RaycastCanvasManager::Initialize() {
   if (!instance) {
     instance = this;

@@ -27,6 +27,9 @@ class RaycastCanvasManager : public Manager {
   // OnComplete runs at once, before the overlay scene has gone.
   static void CloseRaycastCanvas(std::function<void()> OnComplete = {});
 
+  // Whether the overlay is up or on its way: touches (and the back key) go nowhere meanwhile.
+  static bool IsBlocking();
+
   void Initialize() override;
 
  protected:

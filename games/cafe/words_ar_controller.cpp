@@ -21,9 +21,8 @@ namespace {
 // A fade holds the input blocker and leaves the overlay covering the screen while the next
 // scene loads.
 bool ScreenChanging() {
-  const auto* blocker = shell::RaycastCanvasManager::instance;
   const auto* fade = shell::FadeManager::instance;
-  return (blocker && (blocker->isSceneOpen || blocker->isToBeOpen)) ||
+  return shell::RaycastCanvasManager::IsBlocking() ||
          (fade && fade->fadeBackground && fade->fadeBackground->alpha() > 0);
 }
 
