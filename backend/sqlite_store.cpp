@@ -166,10 +166,14 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
   std::call_once(no_statistics, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
   sqlite3* db = nullptr;
   // One thread at a time uses a connection (the pool leases it whole), so it needs no lock of
-  // its own.
+  // its own. The file is the process's alone while it is open: each read would otherwise take
+  // and drop a file lock on the log's index with two system calls, under a lock every
+  // connection of the process shares, which was most of a session lookup's time. The
+  // connections of this process still exclude each other as before, and the index lives in
+  // memory, rebuilt from the log after a crash; another process opening the file is refused.
   if (sqlite3_open_v2(file.c_str(), &db,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                      nullptr) != SQLITE_OK) {
+                      "unix-excl") != SQLITE_OK) {
     if (error) *error = std::string("cannot open the database: ") + sqlite3_errmsg(db);
     sqlite3_close(db);
     return nullptr;
@@ -179,9 +183,14 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
   std::unique_ptr<SqliteStore> store(new SqliteStore(db, std::move(writers)));
   const std::lock_guard writing(*store->writers_);
   try {
-    if (!store->Exec("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON;") ||
-        !store->Migrate(error))
+    if (!store->Exec("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON;")) {
+      if (error)
+        *error = sqlite3_errcode(db) == SQLITE_BUSY
+                     ? "the database is in use by another process"
+                     : std::string("cannot set up the database: ") + sqlite3_errmsg(db);
       return nullptr;
+    }
+    if (!store->Migrate(error)) return nullptr;
   } catch (const StoreError& e) {
     if (error) *error = e.what();
     return nullptr;

@@ -16,8 +16,8 @@ namespace backend {
 class SqliteStore : public AccountStore {
  public:
   // Connections of one process on one file share `writers`: a writer waits for the others on
-  // it, woken as soon as they are done, instead of sleeping and retrying on SQLite's lock
-  // (other processes on the file are still waited for that way).
+  // it, woken as soon as they are done, instead of sleeping and retrying on SQLite's lock.
+  // While a connection is open, the file belongs to its process: another process's Open fails.
   static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file, std::string* error,
                                            std::shared_ptr<std::mutex> writers = nullptr);
   ~SqliteStore() override;
