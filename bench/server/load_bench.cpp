@@ -2,16 +2,19 @@
 // handler answering a fixed JSON body with the same settings in the same run, on SQLite and
 // (when its binaries are installed) on PostgreSQL with one and three instances; sign-ins with
 // 50 clients and the share of their time in argon2id; /users/me while sign-ins fill the
-// hashing pool and while 200 slow clients trickle bytes. Bounded: about 20 s in all.
+// hashing pool and while 200 slow clients trickle bytes. Bounded: about 30 s in all.
 //
 // Fairness: ours and the bare handler get the same client threads, connections and time; each
 // first serves a warm-up that is not counted (connections opened, the store's too), then they
-// take turns in short rounds, so that the load of a shared machine falls on both alike.
+// take turns in short rounds, so that the load of a shared machine falls on both alike, and
+// each rate is the median of its rounds, so that one round a burst elsewhere on the machine
+// slowed does not decide the ratio.
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <sodium.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -35,8 +38,8 @@ using bench::RunLoad;
 
 constexpr int kWorkers = 32;
 constexpr auto kWarmUp = 200ms;
-constexpr auto kRound = 500ms;
-constexpr int kRounds = 2;
+constexpr auto kRound = 400ms;
+constexpr int kRounds = 5;
 using Request = std::function<std::string(int)>;
 
 std::unique_ptr<backend::AccountServer> Server(const std::filesystem::path& data,
@@ -81,8 +84,21 @@ std::string Token(int port) {
   return body ? body->get_string("token") : "";
 }
 
-void Report(const std::string& name, const LoadResult& got, const LoadResult& ref) {
-  bench::print_line(name + "_throughput", got.per_second(), ref.per_second(), "req/s",
+struct Compared {
+  LoadResult got, ref;                       // every round's answers, for the percentiles
+  std::vector<double> got_rates, ref_rates;  // each round's rate
+};
+
+double Median(std::vector<double> rates) {
+  if (rates.empty()) return 0;
+  std::sort(rates.begin(), rates.end());
+  return rates[rates.size() / 2];
+}
+
+void Report(const std::string& name, const Compared& c) {
+  const LoadResult& got = c.got;
+  const LoadResult& ref = c.ref;
+  bench::print_line(name + "_throughput", Median(c.got_rates), Median(c.ref_rates), "req/s",
                     bench::Target::ratio(">=", 0.8), 0);
   bench::print_line(name + "_p50", got.p50_ms, ref.p50_ms, "ms", bench::Target::ratio("<=", 1.25),
                     3);
@@ -93,18 +109,18 @@ void Report(const std::string& name, const LoadResult& got, const LoadResult& re
                  got.other, got.failed);
 }
 
-struct Compared {
-  LoadResult got, ref;
-};
-
 Compared Compare(const std::vector<int>& ours, const Request& ours_request, int bare_port,
                  const Request& bare_request, int clients) {
   RunLoad({bare_port}, clients, kWarmUp, bare_request);
   RunLoad(ours, clients, kWarmUp, ours_request);
   Compared c;
   for (int round = 0; round < kRounds; ++round) {
-    c.ref.Add(RunLoad({bare_port}, clients, kRound, bare_request));
-    c.got.Add(RunLoad(ours, clients, kRound, ours_request));
+    const LoadResult ref = RunLoad({bare_port}, clients, kRound, bare_request);
+    const LoadResult got = RunLoad(ours, clients, kRound, ours_request);
+    c.ref_rates.push_back(ref.in_time_per_second());
+    c.got_rates.push_back(got.in_time_per_second());
+    c.ref.Add(ref);
+    c.got.Add(got);
   }
   return c;
 }
@@ -152,7 +168,7 @@ int main() {
     const auto me = [&](int) { return bench::GetRequest("/users/me", token); };
     for (int clients : {50, 200}) {
       const Compared c = Compare({server->port()}, me, bare.port(), me_bare, clients);
-      Report("me_sqlite_c" + std::to_string(clients), c.got, c.ref);
+      Report("me_sqlite_c" + std::to_string(clients), c);
     }
   }
 
@@ -169,9 +185,9 @@ int main() {
     const std::string token = Token(ports[0]);
     const auto me = [&](int) { return bench::GetRequest("/users/me", token); };
     const Compared one = Compare({ports[0]}, me, bare.port(), me_bare, 50);
-    Report("me_postgresql_1_instance_c50", one.got, one.ref);
+    Report("me_postgresql_1_instance_c50", one);
     const Compared three = Compare(ports, me, bare.port(), me_bare, 50);
-    Report("me_postgresql_3_instances_c50", three.got, three.ref);
+    Report("me_postgresql_3_instances_c50", three);
   } else {
     std::printf("skipped the PostgreSQL figures: %s\n", why.c_str());
   }

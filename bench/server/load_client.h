@@ -117,21 +117,33 @@ class KeepAliveConnection {
 };
 
 struct LoadResult {
-  std::size_t ok = 0;      // answers with the expected status
-  std::size_t other = 0;   // other statuses (503, 429 ...)
-  std::size_t failed = 0;  // no answer in time
-  double seconds = 0;
+  std::size_t ok = 0;           // answers with the expected status
+  std::size_t other = 0;        // other statuses (503, 429 ...)
+  std::size_t failed = 0;       // no answer in time
+  std::size_t ok_in_time = 0;   // of `ok`, those that came within the measured time
+  double seconds = 0;           // until the last answer came
+  double measured_seconds = 0;  // the time the clients were sending
   double p50_ms = 0;
   double p99_ms = 0;
-  std::vector<double> latencies_ms;  // sorted
+  std::vector<double> latencies_ms;  // sorted, every answer's
+  // Every answer over the time until the last: for long requests (a password check), whose
+  // queue left at the end still drains at the full rate.
   double per_second() const { return seconds > 0 ? ok / seconds : 0; }
+  // The answers of the measured time over that time: for quick requests, where one client a
+  // server left waiting a second after the others had stopped would otherwise divide the rate
+  // by three.
+  double in_time_per_second() const {
+    return measured_seconds > 0 ? ok_in_time / measured_seconds : 0;
+  }
 
   // Another run's answers and time added to these, percentiles over both.
   void Add(const LoadResult& more) {
     ok += more.ok;
     other += more.other;
     failed += more.failed;
+    ok_in_time += more.ok_in_time;
     seconds += more.seconds;
+    measured_seconds += more.measured_seconds;
     std::vector<double> all;
     all.reserve(latencies_ms.size() + more.latencies_ms.size());
     std::merge(latencies_ms.begin(), latencies_ms.end(), more.latencies_ms.begin(),
@@ -176,7 +188,7 @@ inline LoadResult RunLoad(const std::vector<int>& ports, int clients,
                                      "127.0.1." + std::to_string(i % 250 + 1));
       const std::string text = request(i);
       std::vector<double> mine;
-      std::size_t ok = 0, other = 0, failed = 0;
+      std::size_t ok = 0, other = 0, failed = 0, ok_in_time = 0;
       connection.Open();  // one that fails connects again on its first request
       {
         std::unique_lock lock(mutex);
@@ -187,12 +199,15 @@ inline LoadResult RunLoad(const std::vector<int>& ports, int clients,
       for (int n = 0; n < max_per_client && LoadClock::now() < end_at; ++n) {
         const auto sent = LoadClock::now();
         const int status = connection.Send(text);
-        mine.push_back(std::chrono::duration<double, std::milli>(LoadClock::now() - sent).count());
+        const auto answered = LoadClock::now();
+        mine.push_back(std::chrono::duration<double, std::milli>(answered - sent).count());
         (status == expected ? ok : status == 0 ? failed : other) += 1;
+        if (status == expected && answered <= end_at) ++ok_in_time;
       }
       std::lock_guard lock(mutex);
       latencies.insert(latencies.end(), mine.begin(), mine.end());
       result.ok += ok;
+      result.ok_in_time += ok_in_time;
       result.other += other;
       result.failed += failed;
     });
@@ -212,6 +227,7 @@ inline LoadResult RunLoad(const std::vector<int>& ports, int clients,
   }
   for (auto& t : threads) t.join();
   result.seconds = std::chrono::duration<double>(LoadClock::now() - start_at).count();
+  result.measured_seconds = std::chrono::duration<double>(end_at - start_at).count();
   std::sort(latencies.begin(), latencies.end());
   result.latencies_ms = std::move(latencies);
   result.Percentiles();
