@@ -1,10 +1,5 @@
 #include "backend/http_front.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
@@ -14,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "backend/tcp_sockets.h"
 #include "engine/log/log.h"
 
 namespace backend {
@@ -33,23 +29,6 @@ std::int64_t NowNs() {
 enum State : int { kArmed, kOwned, kAgain, kSwept, kClosed };
 
 constexpr int kSlowPriority = 3;  // nice steps below the workers
-
-bool SendAll(int fd, const std::string& bytes, std::chrono::milliseconds timeout) {
-  const auto deadline = Clock::now() + timeout;
-  for (std::size_t sent = 0; sent < bytes.size();) {
-    const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-    if (n > 0) {
-      sent += static_cast<std::size_t>(n);
-      continue;
-    }
-    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    pollfd p{fd, POLLOUT, 0};
-    if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -84,30 +63,9 @@ HttpFront::~HttpFront() {
 }
 
 int HttpFront::Bind(const std::string& host, int port) {
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
-  addrinfo* found = nullptr;
-  if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return -1;
-  for (addrinfo* a = found; a && listener_ < 0; a = a->ai_next) {
-    const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    int one = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    if (fd >= 0 && ::bind(fd, a->ai_addr, a->ai_addrlen) == 0 && ::listen(fd, 1024) == 0) {
-      listener_ = fd;
-    } else if (fd >= 0) {
-      ::close(fd);
-    }
-  }
-  ::freeaddrinfo(found);
+  int bound_port = -1;
+  listener_ = TcpSockets::Listen(host, port, bound_port);
   if (listener_ < 0) return -1;
-  sockaddr_storage bound{};
-  socklen_t size = sizeof bound;
-  ::getsockname(listener_, reinterpret_cast<sockaddr*>(&bound), &size);
-  const int bound_port = bound.ss_family == AF_INET6
-                             ? ntohs(reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port)
-                             : ntohs(reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
   epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
   wake_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   finished_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
@@ -198,18 +156,9 @@ void HttpFront::Accept() {
   std::lock_guard listener_lock(listener_mutex_);
   if (listener_ < 0) return;
   for (;;) {
-    sockaddr_storage from{};
-    socklen_t size = sizeof from;
-    const int fd = ::accept4(listener_, reinterpret_cast<sockaddr*>(&from), &size,
-                             SOCK_NONBLOCK | SOCK_CLOEXEC);
+    std::string address;
+    const int fd = TcpSockets::Accept(listener_, address);
     if (fd < 0) break;
-    char text[INET6_ADDRSTRLEN] = "";
-    if (from.ss_family == AF_INET6)
-      ::inet_ntop(AF_INET6, &reinterpret_cast<sockaddr_in6*>(&from)->sin6_addr, text, sizeof text);
-    else
-      ::inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(&from)->sin_addr, text, sizeof text);
-    int one = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     bool refused = false;
     Connection* c = nullptr;
     {
@@ -223,7 +172,7 @@ void HttpFront::Accept() {
       }
       c = owned.get();
       c->fd = fd;
-      c->address = text;
+      c->address = std::move(address);
       c->first_byte_ns = 0;
       c->last_active_ns = NowNs();
       c->buffer.clear();
@@ -346,8 +295,9 @@ void HttpFront::Answer(Connection& c) {
     response = refusal_(500, c.request.path);
   }
   c.keep = c.request.keep_alive && !stopping_;
-  c.keep =
-      SendAll(c.fd, HttpMessage::Serialize(response, c.keep), settings_.write_timeout) && c.keep;
+  c.keep = TcpSockets::SendAll(c.fd, HttpMessage::Serialize(response, c.keep),
+                               settings_.write_timeout) &&
+           c.keep;
 }
 
 // After an answer: false when the connection is to close, else ready for the next request.
