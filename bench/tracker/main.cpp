@@ -26,6 +26,9 @@ int main(int argc, char** argv) {
   // Tuning knobs, for measuring alternatives to the defaults.
   int detect_side = 0, frame_features = 0;
   bool tilted = true;
+  // Diagnostics: only the detection frames of the suite; every reported pose to a file.
+  bool first_frames = false;
+  std::string dump_path;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--quick") == 0) {
       quick = true;
@@ -37,6 +40,10 @@ int main(int argc, char** argv) {
       frame_features = std::atoi(argv[++i]);
     } else if (std::strcmp(argv[i], "--no-tilted-views") == 0) {
       tilted = false;
+    } else if (std::strcmp(argv[i], "--first-frames") == 0) {
+      first_frames = true;
+    } else if (std::strcmp(argv[i], "--dump") == 0 && i + 1 < argc) {
+      dump_path = argv[++i];
     } else if (std::strcmp(argv[i], "--assets") == 0 && i + 1 < argc) {
       assets = argv[++i];
     } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
@@ -46,9 +53,12 @@ int main(int argc, char** argv) {
                    "usage: bench_tracker [--quick] [--verbose] [--assets DIR] [--only NAME]\n"
                    "                     [--detect-side N] [--frame-features N] "
                    "[--no-tilted-views]\n"
+                   "                     [--first-frames] [--dump FILE]\n"
                    "  --only NAME runs the scenarios whose names contain NAME (e.g. motion-blur,\n"
                    "  covered, four-images) and the parts named so: negatives, large-library,\n"
-                   "  detector-choice, steep-entry\n");
+                   "  detector-choice, steep-entry\n"
+                   "  --first-frames plays only each sequence's first frame (detection alone)\n"
+                   "  --dump FILE writes every reported pose, exactly, to compare two builds\n");
       return 2;
     }
   }
@@ -65,6 +75,14 @@ int main(int argc, char** argv) {
   if (detect_side > 0) run.options.detect_max_side = detect_side;
   if (frame_features > 0) run.options.frame_features = frame_features;
   run.options.learn_tilted_views = tilted;
+  run.first_frames = first_frames;
+  if (!dump_path.empty()) {
+    run.dump = std::fopen(dump_path.c_str(), "w");
+    if (!run.dump) {
+      std::fprintf(stderr, "bench_tracker: cannot write %s\n", dump_path.c_str());
+      return 2;
+    }
+  }
   bench::run_suite(images.library, 0, quick, run);
   const bench::BenchImages photos = bench::load_photographs(quick ? 4 : 8);
   if (photos.library.count() >= 4) {
@@ -78,13 +96,13 @@ int main(int argc, char** argv) {
   }
   std::fflush(stdout);
   const int negatives = quick ? 1000 : 10000;
-  const bool with_negatives = run.wanted("negatives");
+  const bool with_negatives = run.wanted("negatives") && !first_frames;
   if (with_negatives) run_negatives(images.library, negatives, run);
   bench::LargeLibrary big;
   const int large = quick ? 250 : 1000;
   // Every game picture is looked for once among the thousand.
   const int large_frames = static_cast<int>(images.library.count());
-  const bool with_large = run.wanted("large-library");
+  const bool with_large = run.wanted("large-library") && !first_frames;
   if (with_large) {
     big = bench::run_large_library(images.library, large, quick ? 2 : large_frames, run.options);
   }
@@ -93,7 +111,7 @@ int main(int argc, char** argv) {
     bench::scenario_table(run);
     bench::miss_notes(run);
   }
-  if (run.wanted("detector-choice")) {
+  if (run.wanted("detector-choice") && !first_frames) {
     const bench::DetectorChoice choice = bench::compare_detectors(images.library, quick);
     std::printf(
         "(detector choice: %d frames, one picture each, tilts 0-60 degrees, 10-45%% of the "
@@ -104,7 +122,7 @@ int main(int argc, char** argv) {
     line("tracker akaze ms per frame detect and match", choice.akaze_ms, choice.orb_ms, "ms",
          "<=", 1e9);
   }
-  if (run.wanted("steep-entry")) {
+  if (run.wanted("steep-entry") && !first_frames) {
     const bench::SteepEntry steep = bench::steep_entry(images.library, run.options, quick);
     std::printf("(steep entry: %d appearances already tilted 55-60 degrees)\n", steep.cases);
     line("tracker steep entries found within 3 frames", 100 * steep.ours, 100 * steep.reference,
@@ -173,5 +191,6 @@ int main(int argc, char** argv) {
     line("tracker ms per frame at 320x240 without images", o.mean_ms_negative(),
          r.mean_ms_negative(), "ms", "<=", 1e9);
   }
+  if (run.dump) std::fclose(run.dump);
   return 0;
 }

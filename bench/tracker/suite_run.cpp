@@ -73,6 +73,16 @@ std::vector<engine::Vec2> cover_in_frame(const std::vector<engine::Vec2>& cover,
   return out;
 }
 
+void dump_poses(std::FILE* out, int set, std::size_t frame, const std::vector<Observation>& seen) {
+  std::fprintf(out, "%d %zu", set, frame);
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    if (!seen[i].listed) continue;
+    std::fprintf(out, " | %zu %d", i, seen[i].tracking ? 1 : 0);
+    for (const auto& c : seen[i].corners) std::fprintf(out, " %a %a", c.x, c.y);
+  }
+  std::fputc('\n', out);
+}
+
 }  // namespace
 
 // Detection times are given as medians: on a shared machine a few passes are slowed by other
@@ -124,7 +134,9 @@ void run_suite(const engine::ReferenceImageLibrary& lib, int set, bool quick, Su
     for (int i : pictures) {
       run.by_picture[{set, i, static_cast<int>(seq.kind)}].begin_sequence(seq.kind, 1);
     }
-    for (std::size_t f = 0; f < seq.frames.size(); ++f) {
+    const std::size_t played =
+        run.first_frames ? std::min<std::size_t>(1, seq.frames.size()) : seq.frames.size();
+    for (std::size_t f = 0; f < played; ++f) {
       const FramePlan& plan = seq.frames[f];
       for (std::size_t i = 0; i < n; ++i) camera.hide(lib.name(i));
       for (const auto& p : plan.shown) {
@@ -160,6 +172,7 @@ void run_suite(const engine::ReferenceImageLibrary& lib, int set, bool quick, Su
           ours[*index] = {true, t.state == engine::TrackingState::Tracking, t.corners};
         }
       }
+      if (run.dump) dump_poses(run.dump, set, f, ours);
       start = Clock::now();
       const auto found = reference.detect(frame);
       const double ref_ms = ms_since(start);

@@ -2,6 +2,7 @@
 // over a picture set, frames without any library picture, and a library of a thousand pictures.
 #pragma once
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <tuple>
@@ -22,6 +23,11 @@ struct SuiteRun {
     return only.empty() || name.find(only) != std::string::npos;
   }
   engine::FeatureTrackerOptions options;
+  // Plays only the first frame of each sequence, where the tracker detects from scratch: for
+  // counting the instructions of detection alone.
+  bool first_frames = false;
+  // When open, every reported pose is written here, exactly, so two builds can be compared.
+  std::FILE* dump = nullptr;
   // Keyed by (picture set, sequence kind); set 0 is the game's art, 1 the photographs.
   std::map<std::pair<int, int>, std::pair<TrackerMetrics, TrackerMetrics>> by_kind;
   // The tracker alone, per picture and scenario: keyed by (set, picture, sequence kind), each
