@@ -52,8 +52,7 @@ bool rough_pose(const std::vector<cv::Point2f>& ref_pts, const std::vector<cv::P
 
 ImageDetector::ImageDetector(const std::vector<ReferenceModel>& models,
                              const FeatureTrackerOptions& options)
-    : models_(models), options_(options) {
-  orb_ = cv::ORB::create(options.frame_features, 1.2f, 8, 19, 0, 2, cv::ORB::HARRIS_SCORE, 19, 12);
+    : models_(models), options_(options), features_(8, 1.2f, 19, 19, 12) {
   index_.build(models);
 }
 
@@ -73,12 +72,10 @@ std::vector<Detection> ImageDetector::detect(const FrameView& frame,
   const double area_share = static_cast<double>(image.total()) / (640.0 * 480.0);
   const int budget = std::clamp(static_cast<int>(options_.frame_features * area_share), 300,
                                 options_.frame_features);
-  orb_->setMaxFeatures(budget * kCandidatesPerFeature);
-  std::vector<cv::KeyPoint> keypoints;
+  std::vector<cv::KeyPoint> keypoints = features_.find(image, look, budget * kCandidatesPerFeature);
   cv::Mat descriptors;
-  orb_->detect(image, keypoints, look);
   keypoints = spread_over_grid(std::move(keypoints), image.size(), budget);
-  orb_->compute(image, keypoints, descriptors);
+  features_.describe(keypoints, descriptors);
   if (keypoints.size() < static_cast<std::size_t>(options_.min_matches)) return found;
 
   // A large library is voted on by half the features, spread as widely: its pictures still

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include <opencv2/core.hpp>
-#include <opencv2/features2d.hpp>
 
 #include "engine/ar/feature_tracker_options.h"
 #include "engine/ar/opencv/feature_index.h"
 #include "engine/ar/opencv/frame_view.h"
+#include "engine/ar/opencv/orb_features.h"
 #include "engine/ar/opencv/reference_model.h"
 #include "engine/ar/opencv/template_aligner.h"
 
@@ -35,7 +35,7 @@ class ImageDetector {
  private:
   const std::vector<ReferenceModel>& models_;
   FeatureTrackerOptions options_;
-  cv::Ptr<cv::ORB> orb_;
+  OrbFeatures features_;
   FeatureIndex index_;
 };
 
