@@ -13,13 +13,24 @@ constexpr int kGridRows = 6;
 std::vector<cv::KeyPoint> spread_over_grid(std::vector<cv::KeyPoint> all, cv::Size size,
                                            int budget) {
   if (static_cast<int>(all.size()) <= budget) return all;
-  std::sort(all.begin(), all.end(),
-            [](const cv::KeyPoint& a, const cv::KeyPoint& b) { return a.response > b.response; });
+  // Ranked through small records rather than whole keypoints: the sort compares the same
+  // responses in the same order either way, so it gives the same ranking, ties included.
+  struct Ranked {
+    float response;
+    int index;
+  };
+  std::vector<Ranked> ranked(all.size());
+  for (std::size_t i = 0; i < all.size(); ++i) ranked[i] = {all[i].response, static_cast<int>(i)};
+  std::sort(ranked.begin(), ranked.end(),
+            [](const Ranked& a, const Ranked& b) { return a.response > b.response; });
   const int per_cell = std::max(1, budget / (kGridColumns * kGridRows));
   std::vector<int> in_cell(kGridColumns * kGridRows, 0);
-  std::vector<cv::KeyPoint> kept, rest;
+  std::vector<cv::KeyPoint> kept;
+  std::vector<int> rest;
   kept.reserve(static_cast<std::size_t>(budget));
-  for (const auto& k : all) {
+  rest.reserve(ranked.size());
+  for (const Ranked& r : ranked) {
+    const cv::KeyPoint& k = all[static_cast<std::size_t>(r.index)];
     const int cx =
         std::clamp(static_cast<int>(k.pt.x * kGridColumns / size.width), 0, kGridColumns - 1);
     const int cy = std::clamp(static_cast<int>(k.pt.y * kGridRows / size.height), 0, kGridRows - 1);
@@ -28,11 +39,11 @@ std::vector<cv::KeyPoint> spread_over_grid(std::vector<cv::KeyPoint> all, cv::Si
       ++n;
       kept.push_back(k);
     } else {
-      rest.push_back(k);
+      rest.push_back(r.index);
     }
   }
   for (std::size_t i = 0; i < rest.size() && static_cast<int>(kept.size()) < budget; ++i) {
-    kept.push_back(rest[i]);
+    kept.push_back(all[static_cast<std::size_t>(rest[i])]);
   }
   return kept;
 }

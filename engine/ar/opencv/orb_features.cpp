@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <opencv2/features2d.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -17,13 +21,51 @@ constexpr int kBorder = 20;  // ORB's margin around each level of its pyramid
 // ORB's sample pairs for a patch size other than its learnt one: drawn from this seed.
 constexpr unsigned kPatternSeed = 0x34985739u;
 
-// Harris cornerness on integer Sobel sums over a block, scaled as ORB scales it.
+// Harris cornerness on integer Sobel sums over a block, scaled as ORB scales it. The sums are
+// exact integers, so adding them up eight columns at a time gives the same response.
 float harris_response(const cv::Mat& img, int x0, int y0) {
   const int r = kHarrisBlock / 2;
   const int step = static_cast<int>(img.step);
   const float scale = 1.f / ((1 << 2) * kHarrisBlock * 255.f);
   const float scale_sq_sq = scale * scale * scale * scale;
   int a = 0, b = 0, c = 0;
+#if defined(__SSE2__)
+  static_assert(kHarrisBlock < 8, "one vector of eight columns per block row");
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i columns = _mm_setr_epi16(-1, -1, -1, -1, -1, -1, -1, 0);
+  const auto load = [&](const std::uint8_t* p) {
+    return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+  };
+  __m128i sa = zero, sb = zero, sc = zero;
+  for (int i = 0; i < kHarrisBlock; ++i) {
+    const std::uint8_t* mid = img.ptr<std::uint8_t>(y0 - r + i) + x0 - r;
+    const std::uint8_t* up = mid - step;
+    const std::uint8_t* down = mid + step;
+    const __m128i up_l = load(up - 1), up_c = load(up), up_r = load(up + 1);
+    const __m128i mid_l = load(mid - 1), mid_r = load(mid + 1);
+    const __m128i down_l = load(down - 1), down_c = load(down), down_r = load(down + 1);
+    const __m128i mid_d = _mm_sub_epi16(mid_r, mid_l);
+    __m128i ix =
+        _mm_add_epi16(_mm_add_epi16(mid_d, mid_d),
+                      _mm_add_epi16(_mm_sub_epi16(up_r, up_l), _mm_sub_epi16(down_r, down_l)));
+    const __m128i col_d = _mm_sub_epi16(down_c, up_c);
+    __m128i iy =
+        _mm_add_epi16(_mm_add_epi16(col_d, col_d),
+                      _mm_add_epi16(_mm_sub_epi16(down_l, up_l), _mm_sub_epi16(down_r, up_r)));
+    ix = _mm_and_si128(ix, columns);
+    iy = _mm_and_si128(iy, columns);
+    sa = _mm_add_epi32(sa, _mm_madd_epi16(ix, ix));
+    sb = _mm_add_epi32(sb, _mm_madd_epi16(iy, iy));
+    sc = _mm_add_epi32(sc, _mm_madd_epi16(ix, iy));
+  }
+  alignas(16) int lanes[3][4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes[0]), sa);
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes[1]), sb);
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes[2]), sc);
+  a = lanes[0][0] + lanes[0][1] + lanes[0][2] + lanes[0][3];
+  b = lanes[1][0] + lanes[1][1] + lanes[1][2] + lanes[1][3];
+  c = lanes[2][0] + lanes[2][1] + lanes[2][2] + lanes[2][3];
+#else
   for (int i = 0; i < kHarrisBlock; ++i) {
     const std::uint8_t* row = img.ptr<std::uint8_t>(y0 - r + i) + x0 - r;
     for (int j = 0; j < kHarrisBlock; ++j) {
@@ -37,6 +79,7 @@ float harris_response(const cv::Mat& img, int x0, int y0) {
       c += ix * iy;
     }
   }
+#endif
   return (static_cast<float>(a) * b - static_cast<float>(c) * c -
           kHarrisK * (static_cast<float>(a) + b) * (static_cast<float>(a) + b)) *
          scale_sq_sq;
