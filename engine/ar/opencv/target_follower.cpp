@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/ar/opencv/plane_geometry.h"
+#include "engine/ar/opencv/shift_search.h"
 
 namespace engine::cvx {
 namespace {
@@ -14,6 +15,13 @@ constexpr float kSmearedTrialStreak = 3.0f;
 // aligned again from where it landed, up to kSettleRounds times.
 constexpr double kSettledTravel = 4.0;
 constexpr int kSettleRounds = 2;
+// How far (pixels) a picture lost by the flow is searched for around where it was last seen:
+// so many times its last move or the streak it shows, whichever is longer, and as much again
+// for each frame it has been lost, within these bounds.
+constexpr float kReachPerMove = 1.5f;
+constexpr float kReachPerStreak = 2.5f;
+constexpr float kMinReach = 16.0f;
+constexpr float kMaxReach = 96.0f;
 
 cv::Point2f centre_of(const ReferenceModel& model, const cv::Matx33d& h) {
   return apply(h, cv::Point2f(0.5f * model.size.width, 0.5f * model.size.height));
@@ -85,6 +93,23 @@ AlignResult TargetFollower::follow(const ReferenceModel& model, const TargetTrac
     const cv::Point2f seen = frame_streak_();
     const cv::Matx33d from = moving ? guess : t.h;
     if (seen != cv::Point2f()) take(align(from, kFullFlowLevels, seen), from, seen);
+  }
+  // A move that turned or sped up all at once leaves the picture beyond the flow's reach from
+  // both the prediction and where it was, and a long streak leaves the flow too little fine
+  // texture to get there; the coarse shapes and the outline, smeared alike, still say where
+  // it went, and the flow settles it from there.
+  if (!agrees(fit)) {
+    const cv::Point2f seen = frame_streak_();
+    const cv::Point2f smear = seen != cv::Point2f() ? seen : streak;
+    const cv::Point2f step = centre_of(model, guess) - centre_of(model, t.h);
+    const float reach = std::clamp(std::max(kReachPerMove * std::hypot(step.x, step.y),
+                                            kReachPerStreak * std::hypot(smear.x, smear.y)) *
+                                       static_cast<float>(1 + t.lost_frames),
+                                   kMinReach, kMaxReach);
+    if (const auto shift = search_shift(model, t.h, frame_, reach, smear)) {
+      const cv::Matx33d from = translation(shift->x, shift->y) * t.h;
+      take(align(from, kFullFlowLevels, smear), from, smear);
+    }
   }
   // A fit that had to travel far from where its flow started holds only the few points that
   // came all the way, and smeared texture pulls them only part of the way: further rounds from

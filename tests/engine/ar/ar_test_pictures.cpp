@@ -22,6 +22,50 @@ engine::ReferenceImageLibrary poster_library(int count) {
   return lib;
 }
 
+engine::CameraFrame grain_picture(unsigned seed, Grain look) {
+  constexpr int kWidth = 300, kHeight = 420;
+  cv::RNG rng(seed);
+  cv::Mat noise(kHeight, kWidth, CV_32F);
+  rng.fill(noise, cv::RNG::NORMAL, 0.0, 1.0);
+  cv::Mat grain;
+  cv::GaussianBlur(noise, grain, cv::Size(0, 0), 0.7, 6.0);  // long along the boards
+  cv::Scalar mean, spread;
+  cv::meanStdDev(grain, mean, spread);
+  grain = (grain - mean[0]) / spread[0];
+  cv::Mat knots(kHeight, kWidth, CV_32F, cv::Scalar(0));
+  for (int k = 0; k < 40; ++k) {
+    const cv::Point c(rng.uniform(0, kWidth), rng.uniform(0, kHeight));
+    cv::ellipse(knots, c, cv::Size(rng.uniform(2, 7), rng.uniform(6, 22)), rng.uniform(-20, 20), 0,
+                360, cv::Scalar(rng.uniform(0.5, 1.0)), -1, cv::LINE_AA);
+  }
+  for (int k = 0; k < 6; ++k) {
+    const int x = rng.uniform(0, kWidth);
+    cv::line(knots, {x, 0}, {x + rng.uniform(-40, 40), kHeight}, cv::Scalar(0.6), 2, cv::LINE_AA);
+  }
+  cv::GaussianBlur(knots, knots, cv::Size(0, 0), 1.0);
+  cv::Mat grey = look.base + look.grain * grain - look.knots * knots;
+  cv::Mat grey8, bgr;
+  grey.convertTo(grey8, CV_8U);
+  cv::cvtColor(grey8, bgr, cv::COLOR_GRAY2BGR);
+  engine::CameraFrame pic;
+  pic.width = kWidth;
+  pic.height = kHeight;
+  pic.pixels.assign(bgr.data, bgr.data + bgr.total() * 3);
+  return pic;
+}
+
+engine::CameraFrame cluttered_scene(unsigned seed) {
+  engine::CameraFrame scene = engine::make_backdrop(seed, 640, 480);
+  cv::Mat img(scene.height, scene.width, CV_8UC3, scene.pixels.data());
+  const cv::Rect spots[] = {{10, 20, 150, 200}, {470, 250, 160, 210}, {420, 10, 200, 150}};
+  for (unsigned d = 0; d < 3; ++d) {
+    engine::CameraFrame other =
+        engine::make_textured_picture(500 + seed + d, spots[d].width, spots[d].height);
+    cv::Mat(other.height, other.width, CV_8UC3, other.pixels.data()).copyTo(img(spots[d]));
+  }
+  return scene;
+}
+
 double corner_error(const engine::TrackedImage& seen, const std::array<engine::Vec2, 4>& truth) {
   double s = 0;
   for (int i = 0; i < 4; ++i) {

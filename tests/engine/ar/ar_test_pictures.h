@@ -13,6 +13,16 @@ namespace ar_test {
 
 // `count` textured portrait pictures named "1", "2", ... (the posters' naming), 0.4 m wide.
 engine::ReferenceImageLibrary poster_library(int count);
+// Grain drawn along one direction with a few darker streaks and knots, like a photograph of
+// bare wood: grey `base`, the grain's spread `grain` and the knots' depth `knots` (grey levels).
+struct Grain {
+  double base, grain, knots;
+};
+// A 300 x 420 BGR picture of such grain, the same for the same seed.
+engine::CameraFrame grain_picture(unsigned seed, Grain look);
+// A cluttered table, 640 x 480: the usual backdrop with a few busy prints of no library lying
+// about, whose strong corners and edges draw a tracker's attention.
+engine::CameraFrame cluttered_scene(unsigned seed);
 // Blurs a BGR frame in place, as a defocused camera would.
 void blur(engine::CameraFrame& frame, double sigma);
 // Motion blur of a BGR frame in place: every pixel averaged along `streak` (pixels, end to end).

@@ -15,58 +15,12 @@ namespace {
 
 using engine::CameraFrame;
 
-// Pale grain drawn along one direction, a few darker streaks and knots, all within about a
-// tenth of the grey range.
-CameraFrame faint_grain(unsigned seed) {
-  constexpr int kWidth = 300, kHeight = 420;
-  cv::RNG rng(seed);
-  cv::Mat noise(kHeight, kWidth, CV_32F);
-  rng.fill(noise, cv::RNG::NORMAL, 0.0, 1.0);
-  cv::Mat grain;
-  cv::GaussianBlur(noise, grain, cv::Size(0, 0), 0.7, 6.0);  // long along the boards
-  cv::Scalar mean, spread;
-  cv::meanStdDev(grain, mean, spread);
-  grain = (grain - mean[0]) / spread[0];
-  cv::Mat knots(kHeight, kWidth, CV_32F, cv::Scalar(0));
-  for (int k = 0; k < 40; ++k) {
-    const cv::Point c(rng.uniform(0, kWidth), rng.uniform(0, kHeight));
-    cv::ellipse(knots, c, cv::Size(rng.uniform(2, 7), rng.uniform(6, 22)), rng.uniform(-20, 20), 0,
-                360, cv::Scalar(rng.uniform(0.5, 1.0)), -1, cv::LINE_AA);
-  }
-  for (int k = 0; k < 6; ++k) {
-    const int x = rng.uniform(0, kWidth);
-    cv::line(knots, {x, 0}, {x + rng.uniform(-40, 40), kHeight}, cv::Scalar(0.6), 2, cv::LINE_AA);
-  }
-  cv::GaussianBlur(knots, knots, cv::Size(0, 0), 1.0);
-  cv::Mat grey = 200.0 + 8.0 * grain - 30.0 * knots;
-  cv::Mat grey8, bgr;
-  grey.convertTo(grey8, CV_8U);
-  cv::cvtColor(grey8, bgr, cv::COLOR_GRAY2BGR);
-  CameraFrame pic;
-  pic.width = kWidth;
-  pic.height = kHeight;
-  pic.pixels.assign(bgr.data, bgr.data + bgr.total() * 3);
-  return pic;
-}
-
-// A cluttered table: the usual backdrop with a few busy prints of no library lying about.
-CameraFrame cluttered_scene(unsigned seed) {
-  CameraFrame scene = engine::make_backdrop(seed, 640, 480);
-  cv::Mat img(scene.height, scene.width, CV_8UC3, scene.pixels.data());
-  const cv::Rect spots[] = {{10, 20, 150, 200}, {470, 250, 160, 210}, {420, 10, 200, 150}};
-  for (unsigned d = 0; d < 3; ++d) {
-    CameraFrame other =
-        engine::make_textured_picture(500 + seed + d, spots[d].width, spots[d].height);
-    cv::Mat(other.height, other.width, CV_8UC3, other.pixels.data()).copyTo(img(spots[d]));
-  }
-  return scene;
-}
-
 // Found at first sight within a few pixels, small or large, turned or tipped, among prints that
 // outshine it; and a scene without it stays empty.
 TEST(FaintPictureDetection, PaleFinelyGrainedPictureIsFoundAmongBusyPrints) {
   engine::ReferenceImageLibrary library;
-  library.add({"grain", 0.3f, faint_grain(3)});
+  // Pale: grain and knots within about a tenth of the grey range.
+  library.add({"grain", 0.3f, ar_test::grain_picture(3, {200, 8, 30})});
   library.add({"busy", 0.3f, engine::make_textured_picture(11, 300, 420)});
   struct Case {
     const char* what;
@@ -82,7 +36,7 @@ TEST(FaintPictureDetection, PaleFinelyGrainedPictureIsFoundAmongBusyPrints) {
     SCOPED_TRACE(k.what);
     engine::FeatureImageTracker tracker(library);
     engine::VirtualCamera camera(library);
-    camera.set_background(cluttered_scene(40u + static_cast<unsigned>(seed)));
+    camera.set_background(ar_test::cluttered_scene(40u + static_cast<unsigned>(seed)));
     camera.hide("busy");
     camera.place_facing("grain", {300, 240}, k.width);
     camera.spin("grain", k.spin);
@@ -96,7 +50,7 @@ TEST(FaintPictureDetection, PaleFinelyGrainedPictureIsFoundAmongBusyPrints) {
   }
   engine::FeatureImageTracker tracker(library);
   engine::VirtualCamera camera(library);
-  camera.set_background(cluttered_scene(77u));
+  camera.set_background(ar_test::cluttered_scene(77u));
   camera.hide("grain");
   camera.hide("busy");
   CameraFrame frame = camera.render();

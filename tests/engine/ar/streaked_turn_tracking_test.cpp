@@ -1,0 +1,73 @@
+// A picture followed through a fast move that turns all at once, as a hand shaking the camera
+// back and forth does, with every frame smeared by the move: the motion model then looks a
+// whole step the wrong way, and the long streak leaves the flow too little fine texture to
+// find its way back from there.
+
+#include <algorithm>
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "ar_test_pictures.h"
+#include "engine/ar/feature_image_tracker.h"
+#include "engine/ar/virtual_camera.h"
+
+namespace {
+
+using engine::CameraFrame;
+using engine::TrackingState;
+using engine::Vec2;
+
+// Share of the frame time the shutter is open: the streak is this part of the move.
+constexpr float kShutter = 0.7f;
+
+// Pale, finely grained, like bare wood: under a long streak little of its texture is left.
+const engine::ReferenceImageLibrary& grain_library() {
+  static const engine::ReferenceImageLibrary library = [] {
+    engine::ReferenceImageLibrary l;
+    l.add({"grain", 0.3f, ar_test::grain_picture(5, {200, 8, 30})});
+    return l;
+  }();
+  return library;
+}
+
+TEST(StreakedTurnTracking, PictureIsHeldThroughASuddenTurnOfAFastSmearedMove) {
+  struct Case {
+    float start_x;  // pixels
+    float turn;     // degrees the move turns by, all at once
+  };
+  // Sped up to 24 px a frame (a 17 px streak) towards the frame's edge, then turned.
+  const Case cases[] = {{430, 180}, {410, 150}};
+  engine::FeatureImageTracker tracker(grain_library());
+  engine::VirtualCamera camera(grain_library());
+  camera.set_background(ar_test::cluttered_scene(61));
+  unsigned seed = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "turn " << c.turn);
+    tracker.reset();
+    camera.place_facing("grain", {c.start_x, 250}, 200);
+    camera.spin("grain", 8);
+    float heading = 0.1f;
+    for (int f = 0; f < 13; ++f) {
+      if (f == 8) heading += c.turn * 3.14159265f / 180.0f;
+      const float speed = 24.0f * std::min(1.0f, 0.25f * static_cast<float>(f));
+      const Vec2 move{speed * std::cos(heading), speed * std::sin(heading)};
+      camera.drag("grain", {0, 0}, move);
+      CameraFrame frame = camera.render();
+      ar_test::smear(frame, move * kShutter);
+      ar_test::add_noise(frame, 2.0, 100u + seed++);
+      const auto r = tracker.process(frame, camera.intrinsics());
+      if (f == 0) continue;  // found while still
+      const engine::TrackedImage* seen = nullptr;
+      for (const auto* list : {&r.added, &r.updated}) {
+        for (const auto& t : *list) seen = &t;
+      }
+      ASSERT_NE(seen, nullptr) << "frame " << f;
+      EXPECT_EQ(seen->state, TrackingState::Tracking) << "frame " << f;
+      // Held near it: how near a pose so smeared can be is for other tests.
+      EXPECT_LT(ar_test::corner_error(*seen, *camera.corners("grain")), 8.0) << "frame " << f;
+    }
+  }
+}
+
+}  // namespace
