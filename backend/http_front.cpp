@@ -28,7 +28,8 @@ std::int64_t NowNs() {
 // and shut the socket down, which wakes that thread), or nobody at all (Closed).
 enum State : int { kArmed, kOwned, kAgain, kSwept, kClosed };
 
-constexpr int kSlowPriority = 3;  // nice steps below the workers
+constexpr int kSlowPriority = 3;         // nice steps below the workers
+constexpr unsigned kWaitingWorkers = 8;  // inside epoll_wait at once
 
 }  // namespace
 
@@ -52,9 +53,12 @@ HttpFront::HttpFront(Settings settings, Handler handler, Refusal refusal, Slow s
     : settings_(settings),
       handler_(std::move(handler)),
       refusal_(std::move(refusal)),
-      slow_(std::move(slow)) {}
+      slow_(std::move(slow)) {
+  sem_init(&waiting_, 0, kWaitingWorkers);
+}
 
 HttpFront::~HttpFront() {
+  sem_destroy(&waiting_);
   for (auto& [key, c] : connections_) ::close(c->fd);
   if (listener_ >= 0) ::close(listener_);
   if (epoll_ >= 0) ::close(epoll_);
@@ -130,9 +134,10 @@ void HttpFront::Work() {
   for (;;) {
     epoll_event e{};
     // One event at a time, so that no worker sits on connections another could serve.
-    waiting_.acquire();
+    while (sem_wait(&waiting_) != 0) {
+    }
     const int n = ::epoll_wait(epoll_, &e, 1, -1);
-    waiting_.release();
+    sem_post(&waiting_);
     if (n != 1) continue;
     if (e.data.ptr == &finished_) {
       return;

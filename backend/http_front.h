@@ -1,5 +1,6 @@
 #pragma once
 
+#include <semaphore.h>
 #include <sys/types.h>
 
 #include <atomic>
@@ -9,7 +10,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <semaphore>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -93,8 +93,10 @@ class HttpFront {
   std::atomic<bool> stopping_{false};
   // Workers inside epoll_wait at once: each collects its event under the set's lock, so with
   // every idle worker waiting there, a burst of events had them spinning on that lock longer
-  // than the requests took; the rest of the idle workers sleep here instead.
-  std::counting_semaphore<> waiting_{8};
+  // than the requests took; the rest of the idle workers sleep here instead. A POSIX one, whose
+  // post wakes one sleeper: the standard library's (GCC 12) wakes every sleeper each time a
+  // place comes free, and all but one of them go back to sleep.
+  sem_t waiting_;
   std::mutex listener_mutex_;  // the listener is closed on Stop while a worker may accept
   // Every open connection, for the sweep; a connection is freed only by the thread that owns
   // it (the one its event woke), after it has left this table.
