@@ -11,9 +11,8 @@
 namespace engine::cvx {
 namespace {
 
-// The frame level searched: a quarter of the working size, where a long streak is short,
-// unless the picture would be too small there to be told from its surroundings.
-constexpr int kCoarsestLevel = 2;
+// A picture too small to be told from its surroundings on the level asked for is searched on a
+// finer one.
 constexpr double kMinPictureSide = 24.0;  // pixels of the level searched
 // Least part of the picture (pixels of the level searched, each way) compared at any shift.
 constexpr int kMinCompared = 10;
@@ -35,13 +34,14 @@ double refined(double before, double at, double after) {
 }  // namespace
 
 std::optional<cv::Point2f> search_shift(const ReferenceModel& model, const cv::Matx33d& h,
-                                        const FrameView& frame, float radius, cv::Point2f streak) {
+                                        const FrameView& frame, float radius, cv::Point2f streak,
+                                        int coarsest_level) {
   if (model.pyramid.empty() || frame.levels.empty()) return std::nullopt;
   const Quad quad = project_corners(h, model.size);
   if (!plausible(quad, frame.size(), 64.0)) return std::nullopt;
   double shortest = 1e30;
   for (int i = 0; i < 4; ++i) shortest = std::min(shortest, cv::norm(quad[(i + 1) % 4] - quad[i]));
-  int level = std::min(kCoarsestLevel, static_cast<int>(frame.levels.size()) - 1);
+  int level = std::min(coarsest_level, static_cast<int>(frame.levels.size()) - 1);
   while (level > 0 && shortest / (1 << level) < kMinPictureSide) --level;
   const double down = 1.0 / (1 << level);
   const cv::Mat& image = frame.levels[static_cast<std::size_t>(level)];

@@ -22,6 +22,16 @@ constexpr float kReachPerMove = 1.5f;
 constexpr float kReachPerStreak = 2.5f;
 constexpr float kMinReach = 16.0f;
 constexpr float kMaxReach = 96.0f;
+// The frame level a lost picture is searched on: a quarter of the working size, where a long
+// streak is short.
+constexpr int kLostSearchLevel = 2;
+// A fit on a streak this long (pixels) is checked along it, within kAlongStreakReach pixels on
+// the frame's half-size level, and aligned again from where the check puts it when that is
+// kWorthMoving pixels or more away.
+constexpr float kLongStreak = 10.0f;
+constexpr float kAlongStreakReach = 10.0f;
+constexpr int kAlongStreakLevel = 1;
+constexpr double kWorthMoving = 1.5;
 
 cv::Point2f centre_of(const ReferenceModel& model, const cv::Matx33d& h) {
   return apply(h, cv::Point2f(0.5f * model.size.width, 0.5f * model.size.height));
@@ -106,9 +116,21 @@ AlignResult TargetFollower::follow(const ReferenceModel& model, const TargetTrac
                                             kReachPerStreak * std::hypot(smear.x, smear.y)) *
                                        static_cast<float>(1 + t.lost_frames),
                                    kMinReach, kMaxReach);
-    if (const auto shift = search_shift(model, t.h, frame_, reach, smear)) {
+    if (const auto shift = search_shift(model, t.h, frame_, reach, smear, kLostSearchLevel)) {
       const cv::Matx33d from = translation(shift->x, shift->y) * t.h;
       take(align(from, kFullFlowLevels, smear), from, smear);
+    }
+  }
+  // Smeared texture looks alike a few pixels along a long streak, so the flow may settle there
+  // on enough points to hold; the smeared picture as a whole, its ends included, does not look
+  // alike there, and says where along the streak it lies.
+  if (agrees(fit) && std::hypot(fit_smear.x, fit_smear.y) >= kLongStreak) {
+    const auto shift =
+        search_shift(model, fit.h, frame_, kAlongStreakReach, fit_smear, kAlongStreakLevel);
+    if (shift && std::hypot(shift->x, shift->y) >= kWorthMoving) {
+      const cv::Matx33d from = translation(shift->x, shift->y) * fit.h;
+      const AlignResult r = align(from, kFollowFlowLevels, fit_smear);
+      if (agrees(r)) take(r, from, fit_smear);
     }
   }
   // A fit that had to travel far from where its flow started holds only the few points that

@@ -70,4 +70,52 @@ TEST(StreakedTurnTracking, PictureIsHeldThroughASuddenTurnOfAFastSmearedMove) {
   }
 }
 
+// Along a long streak the smeared grain looks alike a few pixels either way, so the flow can
+// hold the picture a few pixels off along it; the smeared picture as a whole is what says
+// where it is.
+TEST(StreakedTurnTracking, PictureSweptBackAndForthUnderLongStreaksIsHeldWhereItIs) {
+  struct Case {
+    float start_x;  // pixels
+    float speed;    // pixels per frame, once under way
+  };
+  const Case cases[] = {{240, 22}, {200, 26}};
+  engine::FeatureImageTracker tracker(grain_library());
+  engine::VirtualCamera camera(grain_library());
+  camera.set_background(ar_test::cluttered_scene(61));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "from " << c.start_x << " at " << c.speed);
+    tracker.reset();
+    camera.place_facing("grain", {c.start_x, 250}, 200);
+    camera.spin("grain", 8);
+    float heading = 0.1f;
+    for (int f = 0; f < 16; ++f) {
+      // A hand's sway: the heading wanders, and the move turns back before the frame's edges.
+      heading += 0.3f * std::sin(1.7f * static_cast<float>(f));
+      const float speed = c.speed * std::min(1.0f, 0.25f * static_cast<float>(f));
+      Vec2 move{speed * std::cos(heading), speed * std::sin(heading)};
+      const auto corners = camera.corners("grain");
+      ASSERT_TRUE(corners.has_value());
+      float centre = 0;
+      for (const Vec2& p : *corners) centre += 0.25f * p.x;
+      if ((centre > 500 && move.x > 0) || (centre < 140 && move.x < 0)) {
+        heading = 3.14159265f - heading;
+        move.x = -move.x;
+      }
+      camera.drag("grain", {0, 0}, move);
+      CameraFrame frame = camera.render();
+      ar_test::smear(frame, move * kShutter);
+      ar_test::add_noise(frame, 2.0, 300u + static_cast<unsigned>(f));
+      const auto r = tracker.process(frame, camera.intrinsics());
+      if (f == 0) continue;  // found while still
+      const engine::TrackedImage* seen = nullptr;
+      for (const auto* list : {&r.added, &r.updated}) {
+        for (const auto& t : *list) seen = &t;
+      }
+      ASSERT_NE(seen, nullptr) << "frame " << f;
+      EXPECT_EQ(seen->state, TrackingState::Tracking) << "frame " << f;
+      EXPECT_LT(ar_test::corner_error(*seen, *camera.corners("grain")), 5.0) << "frame " << f;
+    }
+  }
+}
+
 }  // namespace
