@@ -31,41 +31,52 @@ const engine::ReferenceImageLibrary& grain_library() {
   return library;
 }
 
-TEST(StreakedTurnTracking, PictureIsHeldThroughASuddenTurnOfAFastSmearedMove) {
+class StreakedMoveTest : public ::testing::Test {
+ protected:
+  StreakedMoveTest() { camera_.set_background(ar_test::cluttered_scene(61)); }
+  void start(float x) {
+    tracker_.reset();
+    camera_.place_facing("grain", {x, 250}, 200);
+    camera_.spin("grain", 8);
+  }
+  // Frame `f`: the picture moved by `move` while the shutter smeared it. From the second frame
+  // on it must be tracked, within `bound` pixels.
+  void step(int f, Vec2 move, unsigned seed, double bound) {
+    camera_.drag("grain", {0, 0}, move);
+    CameraFrame frame = camera_.render();
+    ar_test::smear(frame, move * kShutter);
+    ar_test::add_noise(frame, 2.0, seed);
+    const auto r = tracker_.process(frame, camera_.intrinsics());
+    if (f == 0) return;  // found while still
+    const engine::TrackedImage* seen = nullptr;
+    for (const auto* list : {&r.added, &r.updated}) {
+      for (const auto& t : *list) seen = &t;
+    }
+    ASSERT_NE(seen, nullptr) << "frame " << f;
+    EXPECT_EQ(seen->state, TrackingState::Tracking) << "frame " << f;
+    EXPECT_LT(ar_test::corner_error(*seen, *camera_.corners("grain")), bound) << "frame " << f;
+  }
+  engine::FeatureImageTracker tracker_{grain_library()};
+  engine::VirtualCamera camera_{grain_library()};
+};
+
+TEST_F(StreakedMoveTest, PictureIsHeldThroughASuddenTurnOfAFastSmearedMove) {
   struct Case {
     float start_x;  // pixels
     float turn;     // degrees the move turns by, all at once
   };
   // Sped up to 24 px a frame (a 17 px streak) towards the frame's edge, then turned.
   const Case cases[] = {{430, 180}, {410, 150}};
-  engine::FeatureImageTracker tracker(grain_library());
-  engine::VirtualCamera camera(grain_library());
-  camera.set_background(ar_test::cluttered_scene(61));
   unsigned seed = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "turn " << c.turn);
-    tracker.reset();
-    camera.place_facing("grain", {c.start_x, 250}, 200);
-    camera.spin("grain", 8);
+    start(c.start_x);
     float heading = 0.1f;
     for (int f = 0; f < 13; ++f) {
       if (f == 8) heading += c.turn * 3.14159265f / 180.0f;
       const float speed = 24.0f * std::min(1.0f, 0.25f * static_cast<float>(f));
-      const Vec2 move{speed * std::cos(heading), speed * std::sin(heading)};
-      camera.drag("grain", {0, 0}, move);
-      CameraFrame frame = camera.render();
-      ar_test::smear(frame, move * kShutter);
-      ar_test::add_noise(frame, 2.0, 100u + seed++);
-      const auto r = tracker.process(frame, camera.intrinsics());
-      if (f == 0) continue;  // found while still
-      const engine::TrackedImage* seen = nullptr;
-      for (const auto* list : {&r.added, &r.updated}) {
-        for (const auto& t : *list) seen = &t;
-      }
-      ASSERT_NE(seen, nullptr) << "frame " << f;
-      EXPECT_EQ(seen->state, TrackingState::Tracking) << "frame " << f;
-      // Held near it: how near a pose so smeared can be is for other tests.
-      EXPECT_LT(ar_test::corner_error(*seen, *camera.corners("grain")), 8.0) << "frame " << f;
+      // Held near it: how near a pose so smeared can be is for the test below.
+      step(f, {speed * std::cos(heading), speed * std::sin(heading)}, 100u + seed++, 8.0);
     }
   }
 }
@@ -73,27 +84,22 @@ TEST(StreakedTurnTracking, PictureIsHeldThroughASuddenTurnOfAFastSmearedMove) {
 // Along a long streak the smeared grain looks alike a few pixels either way, so the flow can
 // hold the picture a few pixels off along it; the smeared picture as a whole is what says
 // where it is.
-TEST(StreakedTurnTracking, PictureSweptBackAndForthUnderLongStreaksIsHeldWhereItIs) {
+TEST_F(StreakedMoveTest, PictureSweptBackAndForthUnderLongStreaksIsHeldWhereItIs) {
   struct Case {
     float start_x;  // pixels
     float speed;    // pixels per frame, once under way
   };
   const Case cases[] = {{240, 22}, {200, 26}};
-  engine::FeatureImageTracker tracker(grain_library());
-  engine::VirtualCamera camera(grain_library());
-  camera.set_background(ar_test::cluttered_scene(61));
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "from " << c.start_x << " at " << c.speed);
-    tracker.reset();
-    camera.place_facing("grain", {c.start_x, 250}, 200);
-    camera.spin("grain", 8);
+    start(c.start_x);
     float heading = 0.1f;
     for (int f = 0; f < 16; ++f) {
       // A hand's sway: the heading wanders, and the move turns back before the frame's edges.
       heading += 0.3f * std::sin(1.7f * static_cast<float>(f));
       const float speed = c.speed * std::min(1.0f, 0.25f * static_cast<float>(f));
       Vec2 move{speed * std::cos(heading), speed * std::sin(heading)};
-      const auto corners = camera.corners("grain");
+      const auto corners = camera_.corners("grain");
       ASSERT_TRUE(corners.has_value());
       float centre = 0;
       for (const Vec2& p : *corners) centre += 0.25f * p.x;
@@ -101,19 +107,7 @@ TEST(StreakedTurnTracking, PictureSweptBackAndForthUnderLongStreaksIsHeldWhereIt
         heading = 3.14159265f - heading;
         move.x = -move.x;
       }
-      camera.drag("grain", {0, 0}, move);
-      CameraFrame frame = camera.render();
-      ar_test::smear(frame, move * kShutter);
-      ar_test::add_noise(frame, 2.0, 300u + static_cast<unsigned>(f));
-      const auto r = tracker.process(frame, camera.intrinsics());
-      if (f == 0) continue;  // found while still
-      const engine::TrackedImage* seen = nullptr;
-      for (const auto* list : {&r.added, &r.updated}) {
-        for (const auto& t : *list) seen = &t;
-      }
-      ASSERT_NE(seen, nullptr) << "frame " << f;
-      EXPECT_EQ(seen->state, TrackingState::Tracking) << "frame " << f;
-      EXPECT_LT(ar_test::corner_error(*seen, *camera.corners("grain")), 5.0) << "frame " << f;
+      step(f, move, 300u + static_cast<unsigned>(f), 5.0);
     }
   }
 }
