@@ -74,7 +74,13 @@ std::vector<Detection> ImageDetector::detect(const FrameView& frame,
                                 options_.frame_features);
   std::vector<cv::KeyPoint> keypoints = features_.find(image, look, budget * kCandidatesPerFeature);
   cv::Mat descriptors;
-  keypoints = spread_over_grid(std::move(keypoints), image.size(), budget);
+  // A search with parts of the frame left out (the pictures already tracked there) looks for
+  // the pictures the searches so far missed: often small or pale beside a busy scene, so that a
+  // coarse cell it shares with the scene gives all its features to the scene. Finer cells keep
+  // its share. A search of the whole frame keeps coarse cells: their leftover goes to the
+  // strongest corners wherever they are, which a picture seen steeply, its corners bunched into
+  // few cells, needs.
+  keypoints = spread_over_grid(std::move(keypoints), image.size(), budget, !look.empty());
   features_.describe(keypoints, descriptors);
   if (keypoints.size() < static_cast<std::size_t>(options_.min_matches)) return found;
 

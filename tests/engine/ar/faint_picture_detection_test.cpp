@@ -59,3 +59,41 @@ TEST(FaintPictureDetection, PaleFinelyGrainedPictureIsFoundAmongBusyPrints) {
 }
 
 }  // namespace
+
+// Beside pictures already tracked, whose areas the search leaves out, a small pale one is still
+// found within a few frames: the busy scene around it must not take the whole search.
+TEST(FaintPictureDetection, SmallPalePictureIsFoundBesideTrackedOnes) {
+  engine::ReferenceImageLibrary library;
+  library.add({"grain", 0.3f, ar_test::grain_picture(5, {200, 8, 30})});
+  for (int k = 0; k < 3; ++k) {
+    library.add({"busy" + std::to_string(k), 0.3f,
+                 engine::make_textured_picture(21u + 7u * static_cast<unsigned>(k), 300, 420)});
+  }
+  const char* names[] = {"grain", "busy0", "busy1", "busy2"};
+  const engine::Vec2 spots[] = {{170, 125}, {470, 125}, {170, 355}, {470, 355}};
+  const float spins[] = {12, -8, 20, -15};
+  engine::FeatureImageTracker tracker(library);
+  engine::VirtualCamera camera(library);
+  // A busy print fills the view: strong corners all round the pale picture.
+  camera.set_background(engine::make_textured_picture(5, 640, 480));
+  int grain_found_at = -1;
+  constexpr int kFrames = 8;
+  for (int f = 0; f < kFrames && grain_found_at < 0; ++f) {
+    for (int k = 0; k < 4; ++k) {
+      // Under a tenth of the frame each, drifting a little as in a hand.
+      camera.place_facing(names[k], {spots[k].x + 2.0f * f, spots[k].y - 1.5f * f},
+                          k == 0 ? 120.0f : 140.0f);
+      camera.spin(names[k], spins[k]);
+      camera.tilt(names[k], 10, 0);
+    }
+    CameraFrame frame = camera.render();
+    ar_test::add_noise(frame, 2.0, 700u + static_cast<unsigned>(f));
+    const auto r = tracker.process(frame, camera.intrinsics());
+    for (const auto& t : r.added) {
+      if (t.reference_name != "grain") continue;
+      grain_found_at = f;
+      EXPECT_LT(ar_test::corner_error(t, *camera.corners("grain")), 3.0);
+    }
+  }
+  EXPECT_GE(grain_found_at, 0) << "the pale picture was not found in " << kFrames << " frames";
+}
