@@ -2,6 +2,8 @@
 
 // Back-end header of engine_ar (OpenCV types); never included above the engine.
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,13 @@ struct ReferenceModel {
   cv::Mat vote_descriptors;
 
   bool usable() const { return !pyramid.empty() && !descriptors.empty(); }
+  // The pyramid level to draw the picture from where one of its level-0 pixels covers `scale`
+  // frame pixels: the finest level no denser than the frame, so drawing it never aliases.
+  int level_for(double scale) const {
+    if (scale >= 1.0 || pyramid.empty()) return 0;
+    const int k = static_cast<int>(std::floor(std::log2(1.0 / scale)));
+    return std::clamp(k, 0, static_cast<int>(pyramid.size()) - 1);
+  }
   static constexpr int kThumbnailSide = 64;
 };
 

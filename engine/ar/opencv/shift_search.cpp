@@ -19,12 +19,6 @@ constexpr int kMinCompared = 10;
 // Agreement (normalised correlation) below which no shift is trusted.
 constexpr double kMinAgreement = 0.3;
 
-int reference_level(double frame_pixels_per_reference_pixel, int levels) {
-  if (frame_pixels_per_reference_pixel >= 1.0) return 0;
-  const int k = static_cast<int>(std::floor(std::log2(1.0 / frame_pixels_per_reference_pixel)));
-  return std::clamp(k, 0, levels - 1);
-}
-
 // Sub-pixel place of a peak from its neighbours along one axis.
 double refined(double before, double at, double after) {
   const double curve = before - 2 * at + after;
@@ -55,7 +49,7 @@ std::optional<cv::Point2f> search_shift(const ReferenceModel& model, const cv::M
   if (part.width < kMinCompared || part.height < kMinCompared) return std::nullopt;
 
   const double scale = std::sqrt(std::abs(quad_area(quad)) / model.size.area());
-  const int ref_level = reference_level(scale, static_cast<int>(model.pyramid.size()));
+  const int ref_level = model.level_for(scale);
   const double up = static_cast<double>(1 << ref_level);
   const cv::Matx33d to_part =
       translation(-part.x, -part.y) * scale_matrix(down, down) * h * scale_matrix(up, up);

@@ -70,12 +70,6 @@ MaskedStats masked_stats(const cv::Mat& a, const cv::Mat& b, const cv::Mat& mask
   return out;
 }
 
-int level_for(double scale, int levels) {
-  if (scale >= 1.0) return 0;
-  const int k = static_cast<int>(std::floor(std::log2(1.0 / scale)));
-  return std::clamp(k, 0, levels - 1);
-}
-
 }  // namespace
 
 AlignResult align_to_reference(const ReferenceModel& model, const cv::Matx33d& guess,
@@ -93,7 +87,7 @@ AlignResult align_to_reference(const ReferenceModel& model, const cv::Matx33d& g
 
   const double scale =
       std::sqrt(std::abs(quad_area(quad)) / (static_cast<double>(model.size.area())));
-  const int level = level_for(scale, static_cast<int>(model.pyramid.size()));
+  const int level = model.level_for(scale);
   const double up = static_cast<double>(1 << level);
   const cv::Matx33d to_box = translation(-box.x, -box.y) * guess * scale_matrix(up, up);
 
